@@ -1,0 +1,231 @@
+#pragma once
+
+// A small window toolkit of our own: one fixed-size form with labels, editable drop-down lists and
+// buttons, a message box and the pictures built into the program. Texts are UTF-8 throughout.
+// Each platform implements it once (platform/qt, platform/win32); nothing here names either.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+struct Point {
+    int X = 0;
+    int Y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+struct Size {
+    int Width = 0;
+    int Height = 0;
+    friend bool operator==(const Size&, const Size&) = default;
+};
+
+struct SizeF {
+    double Width = 0;
+    double Height = 0;
+};
+
+struct Rectangle {
+    int X = 0;
+    int Y = 0;
+    int Width = 0;
+    int Height = 0;
+    friend bool operator==(const Rectangle&, const Rectangle&) = default;
+};
+
+// Colours a control can be given. Default means "the toolkit's own": the window's background
+// for labels, the system's for the rest.
+enum class Color { Default, White, Black, Transparent, ButtonHighlight };
+
+enum class AutoScaleMode { None, Font };
+enum class ImageLayout { None, Zoom };
+enum class FormBorderStyle { Sizable, FixedSingle };
+enum class DialogResult { None, OK };
+
+// A picture built into the program: the bytes of a PNG file, decoded by the toolkit when drawn.
+struct Image {
+    std::string_view png;
+};
+struct Icon {
+    std::string_view png;
+};
+
+// The pictures that belong to one window class, looked up by name. A missing name is an error.
+class ResourceManager {
+public:
+    explicit ResourceManager(std::string owner) : owner_(std::move(owner)) {}
+    Image GetImage(const std::string& name) const;
+    Icon GetIcon(const std::string& name) const;
+
+private:
+    std::string_view Lookup(const std::string& name) const;
+    std::string owner_;
+};
+
+class Form;
+
+class Control {
+public:
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+    virtual ~Control();
+
+    void SetName(const std::string& name);
+    const std::string& GetName() const { return name_; }
+    // Location and size at the design font; the form scales them when it lays itself out.
+    void SetLocation(Point location);
+    Point GetLocation() const { return location_; }
+    void SetSize(Size size);
+    Size GetSize() const { return size_; }
+    void SetTabIndex(int index) { tab_index_ = index; }
+    int GetTabIndex() const { return tab_index_; }
+    void SetText(const std::string& text);
+    std::string GetText() const;
+    void SetAutoSize(bool on);
+    bool GetAutoSize() const { return auto_size_; }
+    void SetBackColor(Color color);
+    Color GetBackColor() const { return back_color_; }
+    void SetForeColor(Color color);
+    Color GetForeColor() const { return fore_color_; }
+
+    // Whether the control takes the keyboard focus (selectors and buttons do, labels never).
+    virtual bool TakesFocus() const = 0;
+
+    // The platform's own object behind the control, for the platform layer and test support.
+    struct Native;
+    Native* GetNative() const { return native_.get(); }
+
+protected:
+    explicit Control(std::unique_ptr<Native> native);
+
+private:
+    friend class Form;
+    std::unique_ptr<Native> native_;
+    Form* parent_ = nullptr;
+    std::string name_;
+    Point location_;
+    Size size_;
+    int tab_index_ = 0;
+    bool auto_size_ = false;
+    Color back_color_ = Color::Default;
+    Color fore_color_ = Color::Default;
+};
+
+class Label : public Control {
+public:
+    Label();
+    bool TakesFocus() const override { return false; }
+};
+
+// An editable drop-down list: the player picks an item or types any text.
+class ComboBox : public Control {
+public:
+    ComboBox();
+    bool TakesFocus() const override { return true; }
+    void AddItems(const std::vector<std::string>& items);
+    std::vector<std::string> GetItems() const;
+    // -1 when no item is selected.
+    int GetSelectedIndex() const;
+};
+
+class Button : public Control {
+public:
+    Button();
+    bool TakesFocus() const override { return true; }
+    // Without visual styles this changes nothing; kept so the window says what it means.
+    void SetUseVisualStyleBackColor(bool on) { use_visual_style_back_color_ = on; }
+
+    // Runs when the button is pressed. An exception it throws goes to Application's error dialog.
+    std::function<void()> Click;
+
+private:
+    bool use_visual_style_back_color_ = false;
+};
+
+class Form {
+public:
+    Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+    virtual ~Form();
+
+    // Closes the window and releases the controls' windows; a second call does nothing.
+    void Dispose();
+    bool IsDisposed() const { return disposed_; }
+
+    // Controls are added in stacking order, first on top; ties of tab index go by this order.
+    void AddControl(Control& control);
+    const std::vector<Control*>& GetControls() const { return controls_; }
+
+    void SuspendLayout();
+    void ResumeLayout(bool perform_layout);
+    // Scales every control and the client area by the font's cell against the design cell, once.
+    void PerformLayout();
+
+    void SetAutoScaleDimensions(SizeF cell) { auto_scale_dimensions_ = cell; }
+    void SetAutoScaleMode(AutoScaleMode mode) { auto_scale_mode_ = mode; }
+    void SetBackColor(Color color);
+    void SetBackgroundImage(Image image);
+    void SetBackgroundImageLayout(ImageLayout layout);
+    void SetClientSize(Size size);
+    // The client size at the design font.
+    Size GetClientSize() const { return client_size_; }
+    void SetDoubleBuffered(bool on);
+    void SetFormBorderStyle(FormBorderStyle style);
+    void SetIcon(Icon icon);
+    void SetMaximizeBox(bool on);
+    void SetName(const std::string& name) { name_ = name; }
+    const std::string& GetName() const { return name_; }
+    void SetText(const std::string& title);
+    const std::string& GetText() const { return title_; }
+
+    // The focusable controls in the order Tab visits them.
+    std::vector<Control*> TabOrder() const;
+    // The ratio of the window font's cell to the design cell, as used by PerformLayout.
+    SizeF ScaleFactor() const;
+
+    struct Native;
+    Native* GetNative() const { return native_.get(); }
+
+protected:
+    // Disposes the controls' windows and the form's when `disposing` is true.
+    virtual void Dispose(bool disposing);
+
+private:
+    friend class Control;
+    friend class Application;
+    void Detach(Control& control);
+
+    std::unique_ptr<Native> native_;
+    std::vector<Control*> controls_;
+    bool disposed_ = false;
+    int layout_suspended_ = 0;
+    SizeF auto_scale_dimensions_{6, 13};
+    AutoScaleMode auto_scale_mode_ = AutoScaleMode::None;
+    Size client_size_;
+    std::string name_;
+    std::string title_;
+};
+
+class Application {
+public:
+    // Chooses the system's own text renderer for controls that offer the choice; call it before
+    // any form exists. Creates the toolkit's application object on first use.
+    static void SetCompatibleTextRenderingDefault(bool on);
+    // Shows the form and runs the message loop until it is closed. An exception from a Click
+    // handler is caught here and shown in the error dialog (continue or quit) in Russian; quit
+    // ends the process at once with exit code 1.
+    static void Run(Form& form);
+};
+
+class MessageBox {
+public:
+    // A modal message with a single OK button and no icon, over the active window.
+    static DialogResult Show(const std::string& text, const std::string& caption);
+};
+
+} // namespace platform
