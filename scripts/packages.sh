@@ -1,0 +1,22 @@
+# Sourced by ./run and ./test: installs the Debian packages they need, and nothing from elsewhere.
+
+# What building and running the Linux program needs.
+KORVO_RUN_PACKAGES="cmake ninja-build g++ qt6-base-dev fonts-dejavu-core"
+# What the whole test suite needs on top: GoogleTest, the fault tools, a virtual display, and the
+# Windows cross build with Wine to run it.
+KORVO_TEST_PACKAGES="$KORVO_RUN_PACKAGES libgtest-dev googletest strace util-linux passwd
+  xvfb xauth xdotool x11-utils imagemagick
+  g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 wine wine64 icoutils"
+
+korvo_install() {
+    local missing=()
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    echo "Installing: ${missing[*]}"
+    $sudo apt-get update -q
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
+}

@@ -1,0 +1,109 @@
+#include "settings/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace Korvo_settings {
+namespace {
+
+std::string ReadFixture(const std::string& name) {
+    std::ifstream in(std::string(KORVO_FIXTURES) + "/" + name, std::ios::binary);
+    EXPECT_TRUE(in) << name;
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+struct FixtureCase {
+    const char* fixture;
+    SelectorTexts texts;
+};
+
+class Bytes : public ::testing::TestWithParam<FixtureCase> {};
+
+TEST_P(Bytes, MatchTheFixture) {
+    EXPECT_EQ(settings_file_bytes(GetParam().texts), ReadFixture(GetParam().fixture));
+}
+
+// Order of texts: shadow_enable, grass, texture, water, vsync, directx.
+INSTANTIATE_TEST_SUITE_P(
+    Choices, Bytes,
+    ::testing::Values(
+        FixtureCase{"untouched.xml", {"...", "...", "...", "...", "Откл.", "..."}},
+        FixtureCase{"highest.xml",
+                    {"Очень высокие", "Ультра", "Очень высокие", "Очень высокие", "50%", "11"}},
+        // grass, water and vsync show texts they do not accept: their slots stay empty lines.
+        FixtureCase{"mixed.xml", {"Низкие", "низкие", "Высокие", "Ультра", "...", "10.1"}}),
+    [](const auto& info) {
+        std::string name = info.param.fixture;
+        return name.substr(0, name.find('.'));
+    });
+
+// The rules every file must keep, for any texts: 72 lines, one bare LF as line 2, CR LF after all
+// others and nothing after the last, ASCII only.
+void ExpectWellFormed(const std::string& bytes) {
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 72);
+    EXPECT_EQ(bytes.find("?>\r\n\n<Settings>\r\n"),
+              std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"").size());
+    std::size_t crlf = 0;
+    for (std::size_t i = 0; i + 1 < bytes.size(); ++i)
+        crlf += bytes[i] == '\r' && bytes[i + 1] == '\n';
+    EXPECT_EQ(crlf, 71u);
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\r'), 71);
+    EXPECT_TRUE(bytes.ends_with("</Settings>\r\n"));
+    EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(),
+                            [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+}
+
+// Every combination of accepted texts gives a file of the same length, since all lines of one
+// selector are equally long; an unaccepted text shortens it by exactly that selector's line.
+TEST(SettingsFile, EveryAcceptedCombinationHasTheSameShape) {
+    const std::size_t full =
+        settings_file_bytes({"...", "...", "...", "...", "Откл.", "..."}).size();
+    std::size_t combinations = 0;
+    SelectorTexts texts;
+    auto recurse = [&](auto&& self, std::size_t slot) -> void {
+        if (slot == selector_count) {
+            auto bytes = settings_file_bytes(texts);
+            ASSERT_EQ(bytes.size(), full);
+            ++combinations;
+            return;
+        }
+        for (const auto& row : selectors()[slot].accepted) {
+            texts[slot] = row.text;
+            self(self, slot + 1);
+        }
+    };
+    recurse(recurse, 0);
+    EXPECT_EQ(combinations, 5u * 5 * 4 * 4 * 3 * 4);
+    ExpectWellFormed(settings_file_bytes(texts));
+
+    for (std::size_t slot = 0; slot < selector_count; ++slot) {
+        SelectorTexts one_bad = {"...", "...", "...", "...", "Откл.", "..."};
+        one_bad[slot] = "нет такого";
+        auto bytes = settings_file_bytes(one_bad);
+        ExpectWellFormed(bytes);
+        EXPECT_EQ(bytes.size(), full - selectors()[slot].accepted[0].element_line.size())
+            << selectors()[slot].name;
+    }
+}
+
+TEST(SettingsFile, HostileTextsNeverReachTheFile) {
+    const std::string huge(100000, 'x');
+    for (const std::string& text :
+         {huge, std::string("\r\n</Settings>"), std::string("\0...", 4),
+          std::string("\xF0\x9F\x8E\xAE"), std::string("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"),
+          std::string("\xFF\xFE")}) {
+        SelectorTexts texts;
+        texts.fill(text);
+        auto bytes = settings_file_bytes(texts);
+        ExpectWellFormed(bytes);
+        // Not accepted anywhere: every slot is an empty line, nothing of the text gets in.
+        EXPECT_EQ(bytes, settings_file_bytes(SelectorTexts{}));
+    }
+}
+
+} // namespace
+} // namespace Korvo_settings
