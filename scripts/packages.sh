@@ -4,7 +4,7 @@
 KORVO_RUN_PACKAGES="cmake ninja-build g++ qt6-base-dev fonts-dejavu-core"
 # What the whole test suite needs on top: GoogleTest, the fault tools, a virtual display, and the
 # Windows cross build with Wine to run it.
-KORVO_TEST_PACKAGES="$KORVO_RUN_PACKAGES libgtest-dev googletest strace util-linux passwd
+KORVO_TEST_PACKAGES="$KORVO_RUN_PACKAGES libgtest-dev googletest strace util-linux passwd clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick
   g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 wine wine64 icoutils"
 

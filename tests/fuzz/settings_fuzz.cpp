@@ -1,0 +1,50 @@
+// Any texts typed into the six selectors: the file must keep its shape and never take in a byte of
+// what was typed. Input: the six texts separated by NUL bytes.
+#include "settings/settings_file.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+using namespace Korvo_settings;
+
+namespace {
+
+void Require(bool ok) {
+    if (!ok)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    SelectorTexts texts;
+    for (std::size_t i = 0; i < selector_count; ++i) {
+        auto end = i + 1 < selector_count ? input.find('\0') : std::string_view::npos;
+        texts[i] = std::string(input.substr(0, end));
+        input = end == std::string_view::npos ? std::string_view{} : input.substr(end + 1);
+    }
+
+    const std::string bytes = settings_file_bytes(texts);
+
+    std::size_t expected_size = settings_file_bytes(SelectorTexts{}).size();
+    for (std::size_t i = 0; i < selector_count; ++i)
+        if (auto line = line_for(static_cast<SelectorId>(i), texts[i]))
+            expected_size += line->size();
+    Require(bytes.size() == expected_size);
+
+    std::size_t lf = 0, crlf = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        Require(static_cast<unsigned char>(bytes[i]) < 0x80);
+        if (bytes[i] == '\n') {
+            ++lf;
+            crlf += i > 0 && bytes[i - 1] == '\r';
+        }
+        if (bytes[i] == '\r')
+            Require(i + 1 < bytes.size() && bytes[i + 1] == '\n');
+    }
+    Require(lf == 72 && crlf == 71);
+    Require(bytes.ends_with("</Settings>\r\n"));
+    return 0;
+}
