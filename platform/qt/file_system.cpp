@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -82,6 +83,19 @@ struct TemporaryFile {
     }
 };
 
+// A file-size limit would otherwise kill the whole program in the middle of a write; ignored, it
+// turns into a short write and EFBIG, which is reported like any other failed save.
+struct IgnoreFileSizeSignal {
+    struct sigaction old {};
+    IgnoreFileSizeSignal() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGXFSZ, &ignore, &old);
+    }
+    ~IgnoreFileSizeSignal() { ::sigaction(SIGXFSZ, &old, nullptr); }
+};
+
 } // namespace
 
 std::string FullPath(const std::string& path) {
@@ -126,6 +140,7 @@ void ReplaceFile(const std::string& path, std::string_view content) {
     }
 
     const std::string directory = DirectoryOf(target);
+    const IgnoreFileSizeSignal ignore_file_size_signal;
     TemporaryFile temporary;
     std::string name = target + ".XXXXXX";
     temporary.fd = ::mkostemp(name.data(), O_CLOEXEC);

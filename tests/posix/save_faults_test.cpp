@@ -205,11 +205,11 @@ INSTANTIATE_TEST_SUITE_P(
                       return AsNobody({probe.string()});
                   },
                   "Отказано в доступе"},
-        // A write cut off part way: 512 bytes allowed, SIGXFSZ ignored so write() reports it.
+        // A write cut off part way: 512 bytes allowed. The limit's signal must not kill the save.
         FaultCase{"FileSizeLimit",
                   [](SaveFaults&) {
-                      return std::vector<std::string>{
-                          "sh", "-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\"", probe.string()};
+                      return std::vector<std::string>{"sh", "-c", "ulimit -f 1; exec \"$0\"",
+                                                      probe.string()};
                   },
                   "Файл слишком большой"},
         FaultCase{"DiskFullOnWrite",
