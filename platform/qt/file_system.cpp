@@ -106,8 +106,14 @@ std::string FullPath(const std::string& path) {
         cwd = dir;
         std::free(dir);
     } else {
-        // The working directory was removed: say where we were as well as the system knows.
-        cwd = ".";
+        // The working folder was removed while the window was open: the kernel still knows where
+        // it was, and that is the path the player needs to see.
+        char link[PATH_MAX];
+        ssize_t n = ::readlink("/proc/self/cwd", link, sizeof link - 1);
+        cwd = n > 0 ? std::string(link, static_cast<std::size_t>(n)) : ".";
+        constexpr std::string_view deleted = " (deleted)";
+        if (cwd.ends_with(deleted))
+            cwd.resize(cwd.size() - deleted.size());
     }
     return cwd == "/" ? "/" + path : cwd + "/" + path;
 }

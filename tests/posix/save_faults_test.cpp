@@ -105,7 +105,8 @@ public:
         ASSERT_NE(::mkdtemp(tmpl), nullptr);
         root_ = tmpl;
         fs::permissions(root_, fs::perms::all); // nobody must reach what is inside
-        work_ = root_ / "game";
+        // A folder name with everything a player's folder may have: Cyrillic, blanks, & and ().
+        work_ = root_ / "Мои игры (x86) & co";
         stubs_ = root_ / "bin";
         record_ = root_ / "opener.log";
         fs::create_directory(work_);
@@ -244,6 +245,18 @@ TEST_F(SaveFaults, ANewFileFollowsTheUmask) {
         RunSave({"sh", "-c", "umask 027; exec \"$0\"", probe.string()}, work_, stubs_, record_);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(Mode(work_ / "settings.xml"), 0640u);
+}
+
+TEST_F(SaveFaults, AWorkingFolderRemovedUnderTheProgramIsReported) {
+    const Result r = RunSave({"sh", "-c", "rmdir \"$PWD\" && exec \"$0\"", probe.string()}, work_,
+                             stubs_, record_);
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    EXPECT_NE(
+        r.err.find("\"" + (work_ / "settings.xml").string() + "\": Нет такого файла или каталога"),
+        std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(work_));
+    EXPECT_EQ(AwaitRecord(record_, std::chrono::milliseconds(300)), "");
 }
 
 // A link to the file in the game's folder stays a link; the file it points to gets the content.
