@@ -1,0 +1,14 @@
+#include "platform/command_interpreter.h"
+
+#include "platform/win32/native.h"
+
+#include <cstdlib>
+
+namespace platform {
+
+int System(const std::string& command) {
+    // The C runtime hands the text to cmd.exe as it is ("start command.bat" returns at once).
+    return ::_wsystem(Widen(command).c_str());
+}
+
+} // namespace platform

@@ -1,0 +1,160 @@
+#include "platform/file_system.h"
+
+#include "platform/error.h"
+#include "platform/win32/native.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace platform {
+namespace {
+
+std::wstring FormatSystemMessage(DWORD error, DWORD language) {
+    wchar_t* buffer = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, language, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::wstring message;
+    if (length != 0 && buffer)
+        message.assign(buffer, length);
+    if (buffer)
+        ::LocalFree(buffer);
+    return message;
+}
+
+// The system's own words for the error: in Russian where Windows has them, else in the language
+// of the installation. Its messages end in a full stop and a line break, which our sentence
+// supplies itself.
+std::string Reason(DWORD error) {
+    std::wstring message = FormatSystemMessage(error, MAKELANGID(LANG_RUSSIAN, SUBLANG_DEFAULT));
+    if (message.empty())
+        message = FormatSystemMessage(error, 0);
+    while (!message.empty() && (message.back() == L'\r' || message.back() == L'\n' ||
+                                message.back() == L'.' || message.back() == L' '))
+        message.pop_back();
+    if (message.empty())
+        return "Системная ошибка " + std::to_string(error);
+    return Narrow(message);
+}
+
+[[noreturn]] void Fail(const std::string& path, DWORD error) {
+    throw Error("Не удалось сохранить файл \"" + path + "\": " + Reason(error));
+}
+
+std::wstring FullPathOf(const std::wstring& path) {
+    DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    while (size != 0) {
+        std::wstring full(size, L'\0');
+        const DWORD length = ::GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+        if (length < size) {
+            full.resize(length);
+            return full;
+        }
+        size = length;
+    }
+    return path;
+}
+
+// A name no other file in the folder has yet; CREATE_NEW makes sure of it, and a clash (another
+// copy of the program saving at the same moment) just tries the next one.
+std::wstring CandidateName(const std::wstring& target, unsigned attempt) {
+    LARGE_INTEGER now{};
+    ::QueryPerformanceCounter(&now);
+    wchar_t suffix[48];
+    std::swprintf(suffix, sizeof suffix / sizeof *suffix, L".%08lx%08lx.tmp",
+                  static_cast<unsigned long>(::GetCurrentProcessId()),
+                  static_cast<unsigned long>(now.LowPart + attempt * 7919u));
+    return target + suffix;
+}
+
+// Removes the temporary file unless the move took it over.
+struct TemporaryFile {
+    std::wstring name;
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    bool moved = false;
+    ~TemporaryFile() {
+        if (handle != INVALID_HANDLE_VALUE)
+            ::CloseHandle(handle);
+        if (!moved && !name.empty())
+            ::DeleteFileW(name.c_str());
+    }
+};
+
+// Refuses a target that is a folder or marked read-only. MoveFileExW does the same on Windows, but
+// Wine's replaces a read-only file, so the program says it itself.
+void CheckTarget(const std::wstring& target, const std::string& shown, DWORD& attributes) {
+    attributes = ::GetFileAttributesW(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND)
+            Fail(shown, error);
+        return;
+    }
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
+        Fail(shown, ERROR_ACCESS_DENIED);
+}
+
+} // namespace
+
+std::string FullPath(const std::string& path) {
+    return Narrow(FullPathOf(Widen(path)));
+}
+
+void ReplaceFile(const std::string& path, std::string_view content) {
+    const std::wstring target = FullPathOf(Widen(path));
+    const std::string shown = Narrow(target);
+
+    DWORD old_attributes = INVALID_FILE_ATTRIBUTES;
+    CheckTarget(target, shown, old_attributes);
+    // The new file looks like the old one: hidden stays hidden, and so on.
+    constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                           FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    DWORD attributes =
+        old_attributes == INVALID_FILE_ATTRIBUTES ? FILE_ATTRIBUTE_NORMAL : (old_attributes & kept);
+    if (attributes == 0)
+        attributes = FILE_ATTRIBUTE_NORMAL;
+
+    TemporaryFile temporary;
+    for (unsigned attempt = 0; temporary.handle == INVALID_HANDLE_VALUE; ++attempt) {
+        const std::wstring name = CandidateName(target, attempt);
+        temporary.handle =
+            ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
+        if (temporary.handle != INVALID_HANDLE_VALUE) {
+            temporary.name = name;
+            break;
+        }
+        const DWORD error = ::GetLastError();
+        if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt == 100)
+            Fail(shown, error);
+    }
+
+    // A write may take fewer bytes than asked and still report success (Wine does on a full
+    // disk), so every count is checked and the rest written again.
+    const char* data = content.data();
+    std::size_t left = content.size();
+    while (left > 0) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(left, 1u << 30));
+        DWORD written = 0;
+        if (!::WriteFile(temporary.handle, data, chunk, &written, nullptr))
+            Fail(shown, ::GetLastError());
+        if (written == 0)
+            Fail(shown, ERROR_DISK_FULL);
+        data += written;
+        left -= written;
+    }
+    if (!::FlushFileBuffers(temporary.handle))
+        Fail(shown, ::GetLastError());
+    const HANDLE handle = temporary.handle;
+    temporary.handle = INVALID_HANDLE_VALUE;
+    if (!::CloseHandle(handle))
+        Fail(shown, ::GetLastError());
+
+    // The old file may have been marked read-only while we wrote.
+    CheckTarget(target, shown, old_attributes);
+    if (!::MoveFileExW(temporary.name.c_str(), target.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        Fail(shown, ::GetLastError());
+    temporary.moved = true;
+}
+
+} // namespace platform

@@ -1,0 +1,394 @@
+#include "tests/support/driver.h"
+
+#include "platform/win32/native.h"
+
+#include <deque>
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+namespace test_support {
+namespace {
+
+HWND WindowOf(const platform::Form& form) {
+    HWND hwnd = form.GetNative()->hwnd;
+    if (!hwnd)
+        throw std::logic_error("the form has been disposed");
+    return hwnd;
+}
+
+HWND WindowOf(const platform::Control& control) {
+    HWND hwnd = control.GetNative()->hwnd;
+    if (!hwnd)
+        throw std::logic_error("the control has no window");
+    return hwnd;
+}
+
+std::wstring TextOf(HWND hwnd) {
+    const int length = ::GetWindowTextLengthW(hwnd);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(::GetWindowTextW(hwnd, text.data(), length + 1)));
+    return text;
+}
+
+std::string WithoutMnemonic(std::wstring text) {
+    std::wstring plain;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'&' && i + 1 < text.size())
+            ++i;
+        plain += text[i];
+    }
+    return platform::Narrow(plain);
+}
+
+bool IsDialogWindow(HWND hwnd) {
+    wchar_t name[16] = {};
+    ::GetClassNameW(hwnd, name, 16);
+    return std::wstring_view(name) == L"#32770";
+}
+
+struct DialogButton {
+    std::string text;
+    HWND hwnd;
+};
+
+Dialog Describe(HWND box, std::vector<DialogButton>& buttons) {
+    Dialog seen;
+    seen.title = platform::Narrow(TextOf(box));
+    for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[16] = {};
+        ::GetClassNameW(child, name, 16);
+        const std::wstring_view kind(name);
+        const LONG style = ::GetWindowLongW(child, GWL_STYLE);
+        if (kind == L"Button") {
+            buttons.push_back({WithoutMnemonic(TextOf(child)), child});
+            seen.buttons.push_back(buttons.back().text);
+        } else if (kind == L"Static" && (style & SS_TYPEMASK) == SS_ICON) {
+            if ((style & WS_VISIBLE) && ::SendMessageW(child, STM_GETICON, 0, 0))
+                seen.has_icon = true;
+        } else if (kind == L"Static") {
+            const std::string text = platform::Narrow(TextOf(child));
+            if (!text.empty())
+                seen.text += text;
+        }
+    }
+    return seen;
+}
+
+std::deque<std::function<std::string(const Dialog&)>> answers;
+std::vector<Dialog> unanswered;
+HWND last_answered = nullptr;
+HHOOK dialog_hook = nullptr;
+
+void Press(HWND box, HWND button) {
+    const int id = ::GetDlgCtrlID(button);
+    ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+}
+
+// Answers a modal dialog as it is activated: its controls exist by then and the click posted
+// here waits for the dialog's own loop.
+void Answer(HWND box) {
+    std::vector<DialogButton> buttons;
+    Dialog seen = Describe(box, buttons);
+    if (!answers.empty()) {
+        auto choose = std::move(answers.front());
+        answers.pop_front();
+        const std::string wanted = choose(seen);
+        for (const DialogButton& button : buttons)
+            if (button.text == wanted) {
+                Press(box, button.hwnd);
+                return;
+            }
+        seen.title += " (no button \"" + wanted + "\")";
+    }
+    unanswered.push_back(seen);
+    // As Escape would, where the dialog has a way back; a Yes/No box has none, and its first
+    // button is the harmless one.
+    HWND cancel = ::GetDlgItem(box, IDCANCEL);
+    if (!cancel)
+        cancel = ::GetDlgItem(box, IDOK);
+    if (!cancel && !buttons.empty())
+        cancel = buttons.front().hwnd;
+    if (cancel)
+        Press(box, cancel);
+}
+
+LRESULT CALLBACK WatchDialogs(int code, WPARAM wparam, LPARAM lparam) {
+    HWND hwnd = reinterpret_cast<HWND>(wparam);
+    if (code == HCBT_ACTIVATE && hwnd != last_answered && IsDialogWindow(hwnd)) {
+        last_answered = hwnd;
+        Answer(hwnd);
+    } else if (code == HCBT_DESTROYWND && hwnd == last_answered) {
+        last_answered = nullptr;
+    }
+    return ::CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+bool IsFormWindow(HWND hwnd) {
+    wchar_t name[32] = {};
+    ::GetClassNameW(hwnd, name, 32);
+    return std::wstring_view(name) == L"KorvoSettingsForm";
+}
+
+void SendKeys(std::vector<INPUT> keys) {
+    const UINT sent = ::SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+    if (sent != keys.size())
+        throw std::runtime_error("SendInput refused the keys");
+    ProcessEvents();
+}
+
+INPUT Stroke(WORD code, bool up, DWORD flags = 0, WORD scan = 0) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = code;
+    input.ki.wScan = scan;
+    input.ki.dwFlags = flags | (up ? KEYEVENTF_KEYUP : 0);
+    return input;
+}
+
+} // namespace
+
+void StartHeadless() {
+    if (dialog_hook)
+        return;
+    // Under Wine the display is the virtual X server the test script starts.
+    platform::Application::SetCompatibleTextRenderingDefault(false);
+    dialog_hook = ::SetWindowsHookExW(WH_CBT, WatchDialogs, nullptr, ::GetCurrentThreadId());
+    if (!dialog_hook)
+        throw std::runtime_error("cannot watch for dialogs");
+}
+
+void PinDefaultFont(TestFont font) {
+    // Wine's Tahoma at 11 pixels is drawn on the 6 x 13 cell, here without smoothing so that text
+    // has only its ink and the background; at 20 pixels on a much larger cell. Each font is made
+    // once and kept, as forms made with it may outlive the pin.
+    static HFONT fonts[2] = {};
+    HFONT& slot = fonts[font == TestFont::DesignCell ? 0 : 1];
+    if (!slot) {
+        slot =
+            ::CreateFontW(font == TestFont::DesignCell ? -11 : -20, 0, 0, 0, FW_NORMAL, FALSE,
+                          FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                          font == TestFont::DesignCell ? NONANTIALIASED_QUALITY : DEFAULT_QUALITY,
+                          DEFAULT_PITCH | FF_DONTCARE, L"Tahoma");
+        HDC dc = ::GetDC(nullptr);
+        HGDIOBJ old = ::SelectObject(dc, slot);
+        wchar_t face[LF_FACESIZE] = {};
+        ::GetTextFaceW(dc, LF_FACESIZE, face);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(nullptr, dc);
+        if (std::wstring_view(face) != L"Tahoma") {
+            ::DeleteObject(slot);
+            slot = nullptr;
+            throw std::runtime_error("Wine's Tahoma is not installed in the Wine prefix");
+        }
+    }
+    platform::SetDefaultFont(slot);
+}
+
+void UnpinDefaultFont() {
+    platform::SetDefaultFont(nullptr);
+}
+
+void Show(platform::Form& form) {
+    platform::ShowForm(form);
+    ProcessEvents();
+    if (::GetForegroundWindow() != WindowOf(form))
+        throw std::runtime_error("the form's window did not become active");
+}
+
+void ProcessEvents() {
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            ::PostQuitMessage(static_cast<int>(message.wParam));
+            break;
+        }
+        // Keys for a form go through the dialog manager, as in Application::Run's loop.
+        HWND root = message.hwnd ? ::GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+        if (root && IsFormWindow(root) && ::IsDialogMessageW(root, &message))
+            continue;
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+}
+
+void Close(platform::Form& form) {
+    ::SendMessageW(WindowOf(form), WM_SYSCOMMAND, SC_CLOSE, 0);
+    ProcessEvents();
+}
+
+namespace {
+const std::function<void()>* pending_script = nullptr;
+platform::Form* pending_form = nullptr;
+std::exception_ptr script_failure;
+
+void CALLBACK RunScript(HWND, UINT, UINT_PTR timer, DWORD) {
+    ::KillTimer(nullptr, timer);
+    try {
+        (*pending_script)();
+    } catch (...) {
+        script_failure = std::current_exception();
+    }
+    if (!pending_form->IsDisposed())
+        Close(*pending_form);
+}
+} // namespace
+
+void RunWith(platform::Form& form, const std::function<void()>& script) {
+    pending_script = &script;
+    pending_form = &form;
+    script_failure = nullptr;
+    // A thread timer's message is the first thing the loop dispatches once it runs.
+    ::SetTimer(nullptr, 0, 0, RunScript);
+    platform::Application::Run(form);
+    pending_script = nullptr;
+    pending_form = nullptr;
+    if (script_failure)
+        std::rethrow_exception(std::exchange(script_failure, nullptr));
+}
+
+void Press(Key key) {
+    switch (key) {
+    case Key::Tab:
+        SendKeys({Stroke(VK_TAB, false), Stroke(VK_TAB, true)});
+        break;
+    case Key::ShiftTab:
+        SendKeys({Stroke(VK_SHIFT, false), Stroke(VK_TAB, false), Stroke(VK_TAB, true),
+                  Stroke(VK_SHIFT, true)});
+        break;
+    case Key::Down:
+        SendKeys({Stroke(VK_DOWN, false, KEYEVENTF_EXTENDEDKEY),
+                  Stroke(VK_DOWN, true, KEYEVENTF_EXTENDEDKEY)});
+        break;
+    case Key::Up:
+        SendKeys({Stroke(VK_UP, false, KEYEVENTF_EXTENDEDKEY),
+                  Stroke(VK_UP, true, KEYEVENTF_EXTENDEDKEY)});
+        break;
+    case Key::Enter:
+        SendKeys({Stroke(VK_RETURN, false), Stroke(VK_RETURN, true)});
+        break;
+    case Key::Escape:
+        SendKeys({Stroke(VK_ESCAPE, false), Stroke(VK_ESCAPE, true)});
+        break;
+    case Key::Space:
+        SendKeys({Stroke(VK_SPACE, false), Stroke(VK_SPACE, true)});
+        break;
+    }
+}
+
+void Type(const std::string& text) {
+    // Each character as the keyboard's Unicode packet, so that no layout needs to be set up.
+    std::vector<INPUT> keys;
+    for (wchar_t character : platform::Widen(text)) {
+        keys.push_back(Stroke(0, false, KEYEVENTF_UNICODE, static_cast<WORD>(character)));
+        keys.push_back(Stroke(0, true, KEYEVENTF_UNICODE, static_cast<WORD>(character)));
+    }
+    SendKeys(std::move(keys));
+}
+
+void Click(const platform::Control& control) {
+    RECT r;
+    ::GetWindowRect(WindowOf(control), &r);
+    const int width = ::GetSystemMetrics(SM_CXSCREEN);
+    const int height = ::GetSystemMetrics(SM_CYSCREEN);
+    const auto normal = [](int v, int size) {
+        return static_cast<LONG>((v * 65535 + size / 2) / (size - 1));
+    };
+    INPUT inputs[3] = {};
+    for (INPUT& input : inputs) {
+        input.type = INPUT_MOUSE;
+        input.mi.dx = normal((r.left + r.right) / 2, width);
+        input.mi.dy = normal((r.top + r.bottom) / 2, height);
+        input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+    }
+    inputs[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
+    inputs[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+    if (::SendInput(3, inputs, sizeof(INPUT)) != 3)
+        throw std::runtime_error("SendInput refused the click");
+    ProcessEvents();
+}
+
+std::string FocusedControlName(const platform::Form& form) {
+    const platform::Control* focused = platform::ControlFromWindow(::GetFocus());
+    for (const platform::Control* control : form.GetControls())
+        if (control == focused)
+            return control->GetName();
+    return {};
+}
+
+void AnswerNextDialog(std::function<std::string(const Dialog&)> choose) {
+    answers.push_back(std::move(choose));
+}
+
+std::vector<Dialog> TakeUnansweredDialogs() {
+    std::vector<Dialog> taken;
+    taken.swap(unanswered);
+    answers.clear();
+    return taken;
+}
+
+Pixels Grab(const platform::Form& form) {
+    HWND hwnd = WindowOf(form);
+    ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    ProcessEvents();
+    RECT client;
+    ::GetClientRect(hwnd, &client);
+    Pixels pixels;
+    pixels.width = client.right;
+    pixels.height = client.bottom;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = pixels.width;
+    info.bmiHeader.biHeight = -pixels.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC window_dc = ::GetDC(hwnd);
+    HBITMAP bitmap = ::CreateDIBSection(window_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC memory = ::CreateCompatibleDC(window_dc);
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    // What the window shows, its controls included.
+    ::BitBlt(memory, 0, 0, pixels.width, pixels.height, window_dc, 0, 0, SRCCOPY);
+    ::GdiFlush();
+    const auto* data = static_cast<const std::uint32_t*>(bits);
+    pixels.rgb.assign(data, data + static_cast<std::size_t>(pixels.width) * pixels.height);
+    for (std::uint32_t& pixel : pixels.rgb)
+        pixel &= 0xFFFFFFu;
+    ::SelectObject(memory, old);
+    ::DeleteDC(memory);
+    ::DeleteObject(bitmap);
+    ::ReleaseDC(hwnd, window_dc);
+    return pixels;
+}
+
+platform::Rectangle Bounds(const platform::Control& control) {
+    HWND hwnd = WindowOf(control);
+    RECT r;
+    ::GetWindowRect(hwnd, &r);
+    ::MapWindowPoints(nullptr, ::GetParent(hwnd), reinterpret_cast<POINT*>(&r), 2);
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+platform::Size ClientSize(const platform::Form& form) {
+    RECT r;
+    ::GetClientRect(WindowOf(form), &r);
+    return {r.right, r.bottom};
+}
+
+platform::Size TextExtent(const platform::Control& control, const std::string& utf8) {
+    HWND hwnd = WindowOf(control);
+    const std::wstring text = platform::Widen(utf8);
+    HDC dc = ::GetDC(hwnd);
+    HGDIOBJ old =
+        ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(hwnd, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc, &metrics);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(hwnd, dc);
+    return {static_cast<int>(extent.cx), static_cast<int>(metrics.tmHeight)};
+}
+
+} // namespace test_support

@@ -1,0 +1,173 @@
+// Saving on Windows, run under Wine: the file replaced in one step in a folder with any name a
+// player's may have, every refusal leaving the old file and nothing else, and command.bat really
+// started by cmd.
+
+#include "platform/error.h"
+#include "platform/file_system.h"
+#include "platform/win32/native.h"
+#include "settings/save_command.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+namespace {
+
+std::string ReadBytes(const std::wstring& path) {
+    std::ifstream in(path.c_str(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteBytes(const std::wstring& path, const std::string& bytes) {
+    std::ofstream out(path.c_str(), std::ios::binary);
+    out << bytes;
+    ASSERT_TRUE(out.good());
+}
+
+std::set<std::wstring> FilesIn(const std::wstring& folder) {
+    std::set<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..")
+            names.insert(name);
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    return names;
+}
+
+void RemoveTree(const std::wstring& folder) {
+    for (const std::wstring& name : FilesIn(folder)) {
+        const std::wstring path = folder + L"\\" + name;
+        const DWORD attributes = ::GetFileAttributesW(path.c_str());
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+            RemoveTree(path);
+        } else {
+            ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            ::DeleteFileW(path.c_str());
+        }
+    }
+    ::RemoveDirectoryW(folder.c_str());
+}
+
+// Each test works in a fresh folder shaped like a player's: Cyrillic, blanks, an ampersand and
+// parentheses, which a command line would take apart if the path ever went through one.
+class WindowsSave : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wchar_t temp[MAX_PATH];
+        ASSERT_NE(::GetTempPathW(MAX_PATH, temp), 0u);
+        root_ = std::wstring(temp) + L"korvo-" + std::to_wstring(::GetCurrentProcessId());
+        folder_ = root_ + L"\\Users\\Иван\\Мои игры (x86) & co";
+        for (const std::wstring& step :
+             {root_, root_ + L"\\Users", root_ + L"\\Users\\Иван", folder_})
+            ::CreateDirectoryW(step.c_str(), nullptr);
+        ASSERT_TRUE(::SetCurrentDirectoryW(folder_.c_str()));
+        target_ = folder_ + L"\\settings.xml";
+    }
+    void TearDown() override {
+        ::SetCurrentDirectoryW(root_.substr(0, root_.rfind(L'\\')).c_str());
+        RemoveTree(root_);
+    }
+
+    // The save's error, which must come.
+    std::string SaveError(const std::string& content) {
+        try {
+            platform::ReplaceFile("settings.xml", content);
+        } catch (const platform::Error& error) {
+            return error.what();
+        }
+        ADD_FAILURE() << "the save did not fail";
+        return {};
+    }
+
+    std::wstring root_;
+    std::wstring folder_;
+    std::wstring target_;
+};
+
+TEST_F(WindowsSave, WritesExactlyTheBytesAndLeavesNothingElse) {
+    // CR LF and bare LF kept as they are (no text mode), a zero byte, and a file bigger than any
+    // single write buffer.
+    std::string big(3 * 1024 * 1024 + 7, 'x');
+    for (std::size_t i = 0; i < big.size(); i += 61)
+        big[i] = static_cast<char>(i % 251);
+    for (const std::string& content :
+         {std::string("<?xml?>\r\n\n<Settings>\r\n"), std::string(), std::string("a\0b", 3), big}) {
+        platform::ReplaceFile("settings.xml", content);
+        EXPECT_EQ(ReadBytes(target_), content);
+        EXPECT_EQ(FilesIn(folder_), std::set<std::wstring>{L"settings.xml"});
+    }
+}
+
+TEST_F(WindowsSave, KeepsTheOldFilesAttributes) {
+    WriteBytes(target_, "old");
+    ASSERT_TRUE(::SetFileAttributesW(target_.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    platform::ReplaceFile("settings.xml", "new");
+    EXPECT_EQ(ReadBytes(target_), "new");
+    EXPECT_TRUE(::GetFileAttributesW(target_.c_str()) & FILE_ATTRIBUTE_HIDDEN);
+}
+
+TEST_F(WindowsSave, ReadOnlyFileIsRefusedAndKept) {
+    WriteBytes(target_, "old bytes\r\n");
+    ASSERT_TRUE(::SetFileAttributesW(target_.c_str(), FILE_ATTRIBUTE_READONLY));
+    const std::string error = SaveError("new");
+    EXPECT_NE(error.find("Не удалось сохранить файл \"" + platform::Narrow(target_) + "\": "),
+              std::string::npos)
+        << error;
+    EXPECT_EQ(ReadBytes(target_), "old bytes\r\n");
+    EXPECT_EQ(FilesIn(folder_), std::set<std::wstring>{L"settings.xml"});
+}
+
+TEST_F(WindowsSave, FileHeldOpenByAnotherProgramIsRefusedAndKept) {
+    WriteBytes(target_, "old bytes\r\n");
+    // Opened as most programs open a file they read: others may read and write, not delete or
+    // rename it.
+    HANDLE held = ::CreateFileW(target_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const std::string error = SaveError("new");
+    ::CloseHandle(held);
+    EXPECT_NE(error.find(platform::Narrow(target_)), std::string::npos) << error;
+    EXPECT_EQ(ReadBytes(target_), "old bytes\r\n");
+    EXPECT_EQ(FilesIn(folder_), std::set<std::wstring>{L"settings.xml"});
+}
+
+TEST_F(WindowsSave, MissingFolderNamesTheFullPathAndCreatesNothing) {
+    std::string message;
+    try {
+        platform::ReplaceFile("нет такой\\settings.xml", "new");
+    } catch (const platform::Error& e) {
+        message = e.what();
+    }
+    const std::string full = platform::Narrow(folder_) + "\\нет такой\\settings.xml";
+    EXPECT_EQ(message.rfind("Не удалось сохранить файл \"" + full + "\": ", 0), 0u) << message;
+    // The reason follows, without the system's closing full stop and line break.
+    EXPECT_GT(message.size(), ("Не удалось сохранить файл \"" + full + "\": ").size());
+    EXPECT_NE(message.back(), '\n');
+    EXPECT_NE(message.back(), '.');
+    EXPECT_EQ(platform::FullPath("settings.xml"), platform::Narrow(target_));
+}
+
+// The Save button's two steps as the window runs them: the file, then "start command.bat",
+// which cmd runs from the working directory.
+TEST_F(WindowsSave, SaveWritesTheFileAndCmdRunsCommandBat) {
+    WriteBytes(folder_ + L"\\command.bat", "@echo off\r\necho ran> marker.txt\r\nexit\r\n");
+    Korvo_settings::write_settings_file({"...", "...", "...", "...", "Откл.", "..."});
+    Korvo_settings::start_companion_script();
+    EXPECT_EQ(ReadBytes(target_),
+              ReadBytes(platform::Widen(std::string(KORVO_FIXTURES) + "/untouched.xml")));
+    // cmd runs the script on its own; wait for its mark, within reason.
+    const std::wstring marker = folder_ + L"\\marker.txt";
+    for (int i = 0; i < 600 && ReadBytes(marker) != "ran\r\n"; ++i)
+        ::Sleep(100);
+    EXPECT_EQ(ReadBytes(marker), "ran\r\n");
+}
+
+} // namespace
