@@ -1,0 +1,74 @@
+#pragma once
+
+// What the window tests need from the toolkit beyond platform/forms.h: driving it with real key
+// and mouse events, answering modal dialogs, looking at pixels. One implementation per platform
+// (tests/support/<platform>/driver.cpp); the tests themselves name no platform.
+
+#include "platform/forms.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+// Starts the toolkit without a display. Call before any form exists; later calls do nothing.
+void StartHeadless();
+
+// Fonts to lay windows out with. DesignCell has exactly the 6 x 13 cell the window was drawn
+// for; Large is an ordinary desktop font well above it in both directions.
+enum class TestFont { DesignCell, Large };
+// Makes `font` the default font of the forms created from now on; Unpin restores the desktop's.
+void PinDefaultFont(TestFont font);
+void UnpinDefaultFont();
+
+// Shows the form as Application::Run does, without running a loop of its own.
+void Show(platform::Form& form);
+// Handles every pending event, deferred deletions included.
+void ProcessEvents();
+// Closes the form as the title bar's close button does.
+void Close(platform::Form& form);
+// Runs Application::Run(form); `script` runs once the loop is running. The form is closed after
+// the script returns unless the script closed it, so a failing script cannot hang the test.
+void RunWith(platform::Form& form, const std::function<void()>& script);
+
+enum class Key { Tab, ShiftTab, Down, Up, Enter, Escape, Space };
+// A key pressed and released in the active window, as the keyboard delivers it.
+void Press(Key key);
+// Types UTF-8 text into the active window, one key per character.
+void Type(const std::string& text);
+// A left-button click in the middle of the control.
+void Click(const platform::Control& control);
+// The name of the control holding the keyboard focus, "" when none of the form's does.
+std::string FocusedControlName(const platform::Form& form);
+
+struct Dialog {
+    std::string title;
+    std::string text;
+    std::vector<std::string> buttons; // their texts, without mnemonic marks
+    bool has_icon = false;
+};
+// Answers the next modal dialog that opens: `choose` sees it and returns the text of the button
+// to press. Answers queue up, one per dialog.
+void AnswerNextDialog(std::function<std::string(const Dialog&)> choose);
+// Dialogs that opened with no answer queued. Each was dismissed as Escape dismisses it, so a
+// stray dialog shows up here rather than hanging the test; taking them clears the list.
+std::vector<Dialog> TakeUnansweredDialogs();
+
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> rgb; // 0xRRGGBB, row by row
+    std::uint32_t At(int x, int y) const { return rgb.at(static_cast<std::size_t>(y * width + x)); }
+};
+// The form's client area as it is drawn now.
+Pixels Grab(const platform::Form& form);
+// Where the control lies in the form's client area, in pixels.
+platform::Rectangle Bounds(const platform::Control& control);
+// The size of the form's client area, in pixels.
+platform::Size ClientSize(const platform::Form& form);
+// The room `text` takes on one line in the control's font, in pixels.
+platform::Size TextExtent(const platform::Control& control, const std::string& text);
+
+} // namespace test_support

@@ -1,0 +1,299 @@
+#include "tests/support/driver.h"
+
+#include "platform/qt/native.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <cstdlib>
+#include <deque>
+#include <exception>
+#include <stdexcept>
+
+namespace test_support {
+namespace {
+
+QString ToQt(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string FromQt(const QString& text) {
+    return text.toUtf8().toStdString();
+}
+
+QWidget* WindowOf(const platform::Form& form) {
+    QWidget* window = form.GetNative()->window.data();
+    if (!window)
+        throw std::logic_error("the form has been disposed");
+    return window;
+}
+
+QWidget* WidgetOf(const platform::Control& control) {
+    QWidget* widget = control.GetNative()->widget.data();
+    if (!widget)
+        throw std::logic_error("the control's form has been disposed");
+    return widget;
+}
+
+Dialog Describe(QDialog& dialog) {
+    Dialog seen;
+    seen.title = FromQt(dialog.windowTitle());
+    QList<QAbstractButton*> buttons;
+    if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+        seen.text = FromQt(box->text());
+        seen.has_icon = !box->iconPixmap().isNull();
+        buttons = box->buttons();
+    } else {
+        buttons = dialog.findChildren<QAbstractButton*>();
+    }
+    for (QAbstractButton* button : buttons)
+        seen.buttons.push_back(FromQt(button->text().remove(QLatin1Char('&'))));
+    return seen;
+}
+
+// Answers modal dialogs as soon as their own event loop runs.
+class DialogAnswerer : public QObject {
+public:
+    std::deque<std::function<std::string(const Dialog&)>> answers;
+    std::vector<Dialog> unanswered;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Show && object->isWidgetType()) {
+            auto* dialog = qobject_cast<QDialog*>(object);
+            if (dialog && dialog->isWindow()) {
+                QPointer<QDialog> guard(dialog);
+                QTimer::singleShot(0, dialog, [this, guard] {
+                    if (guard && guard->isVisible())
+                        Answer(*guard);
+                });
+            }
+        }
+        return false;
+    }
+
+private:
+    void Answer(QDialog& dialog) {
+        Dialog seen = Describe(dialog);
+        if (answers.empty()) {
+            unanswered.push_back(seen);
+            dialog.reject();
+            return;
+        }
+        auto choose = std::move(answers.front());
+        answers.pop_front();
+        const QString wanted = ToQt(choose(seen));
+        const QList<QAbstractButton*> buttons = dialog.findChildren<QAbstractButton*>();
+        for (QAbstractButton* button : buttons) {
+            if (button->text().remove(QLatin1Char('&')) == wanted) {
+                button->click();
+                return;
+            }
+        }
+        seen.title += " (no button \"" + FromQt(wanted) + "\")";
+        unanswered.push_back(seen);
+        dialog.reject();
+    }
+};
+
+DialogAnswerer* answerer = nullptr;
+QFont desktop_font;
+
+QWindow* ActiveWindow() {
+    ProcessEvents();
+    QWindow* window = QGuiApplication::focusWindow();
+    if (!window)
+        throw std::logic_error("no window has the keyboard");
+    return window;
+}
+
+} // namespace
+
+void StartHeadless() {
+    if (answerer)
+        return;
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    platform::Application::SetCompatibleTextRenderingDefault(false);
+    desktop_font = QApplication::font();
+    answerer = new DialogAnswerer;
+    qApp->installEventFilter(answerer);
+}
+
+void PinDefaultFont(TestFont font) {
+    if (font == TestFont::DesignCell) {
+        // The classic X fixed font is drawn on exactly the 6 x 13 cell; no scalable font here
+        // has it.
+        static const int id = QFontDatabase::addApplicationFont(
+            QStringLiteral("/usr/share/fonts/X11/misc/6x13.pcf.gz"));
+        if (id < 0)
+            throw std::runtime_error("the 6x13 font of xfonts-base is not installed");
+        QFont fixed(QFontDatabase::applicationFontFamilies(id).value(0));
+        fixed.setPixelSize(13);
+        QApplication::setFont(fixed);
+    } else {
+        QFont large(QStringLiteral("DejaVu Sans"));
+        large.setPixelSize(20);
+        QApplication::setFont(large);
+    }
+}
+
+void UnpinDefaultFont() {
+    QApplication::setFont(desktop_font);
+}
+
+namespace {
+
+// Waits for the window system to show the window and give it the keyboard.
+void AwaitOpen(platform::Form& form) {
+    QWindow* window = WindowOf(form)->windowHandle();
+    if (!window || !QTest::qWaitForWindowExposed(window) || !QTest::qWaitForWindowActive(window))
+        throw std::runtime_error("the form's window did not open");
+    ProcessEvents();
+}
+
+} // namespace
+
+void Show(platform::Form& form) {
+    platform::ShowForm(form);
+    AwaitOpen(form);
+}
+
+void ProcessEvents() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+void Close(platform::Form& form) {
+    WindowOf(form)->close();
+    ProcessEvents();
+}
+
+void RunWith(platform::Form& form, const std::function<void()>& script) {
+    std::exception_ptr failure;
+    QTimer::singleShot(0, qApp, [&] {
+        try {
+            AwaitOpen(form);
+            script();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!form.IsDisposed())
+            WindowOf(form)->close();
+    });
+    platform::Application::Run(form);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void Press(Key key) {
+    struct Stroke {
+        Qt::Key code;
+        const char* text;
+        Qt::KeyboardModifiers modifiers;
+    };
+    Stroke stroke{};
+    switch (key) {
+    case Key::Tab:
+        stroke = {Qt::Key_Tab, "\t", Qt::NoModifier};
+        break;
+    case Key::ShiftTab:
+        stroke = {Qt::Key_Backtab, "", Qt::ShiftModifier};
+        break;
+    case Key::Down:
+        stroke = {Qt::Key_Down, "", Qt::NoModifier};
+        break;
+    case Key::Up:
+        stroke = {Qt::Key_Up, "", Qt::NoModifier};
+        break;
+    case Key::Enter:
+        stroke = {Qt::Key_Return, "\r", Qt::NoModifier};
+        break;
+    case Key::Escape:
+        stroke = {Qt::Key_Escape, "\x1b", Qt::NoModifier};
+        break;
+    case Key::Space:
+        stroke = {Qt::Key_Space, " ", Qt::NoModifier};
+        break;
+    }
+    QTest::sendKeyEvent(QTest::Click, ActiveWindow(), stroke.code, QString::fromLatin1(stroke.text),
+                        stroke.modifiers);
+    ProcessEvents();
+}
+
+void Type(const std::string& text) {
+    for (QChar character : ToQt(text)) {
+        // Keyboards report a letter by its capital's code, whatever the text it types.
+        const auto code = static_cast<Qt::Key>(character.toUpper().unicode());
+        QTest::sendKeyEvent(QTest::Click, ActiveWindow(), code, QString(character), Qt::NoModifier);
+    }
+    ProcessEvents();
+}
+
+void Click(const platform::Control& control) {
+    QWidget* widget = WidgetOf(control);
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    ProcessEvents();
+}
+
+std::string FocusedControlName(const platform::Form& form) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return {};
+    for (const platform::Control* control : form.GetControls()) {
+        QWidget* widget = control->GetNative()->widget.data();
+        if (widget && (widget == focus || widget->isAncestorOf(focus)))
+            return control->GetName();
+    }
+    return {};
+}
+
+void AnswerNextDialog(std::function<std::string(const Dialog&)> choose) {
+    answerer->answers.push_back(std::move(choose));
+}
+
+std::vector<Dialog> TakeUnansweredDialogs() {
+    std::vector<Dialog> taken;
+    taken.swap(answerer->unanswered);
+    answerer->answers.clear();
+    return taken;
+}
+
+Pixels Grab(const platform::Form& form) {
+    ProcessEvents();
+    const QImage image = WindowOf(form)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    Pixels pixels;
+    pixels.width = image.width();
+    pixels.height = image.height();
+    pixels.rgb.reserve(static_cast<std::size_t>(pixels.width * pixels.height));
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            pixels.rgb.push_back(image.pixel(x, y) & 0xFFFFFFu);
+    return pixels;
+}
+
+platform::Rectangle Bounds(const platform::Control& control) {
+    const QRect r = WidgetOf(control)->geometry();
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+platform::Size ClientSize(const platform::Form& form) {
+    const QSize size = WindowOf(form)->size();
+    return {size.width(), size.height()};
+}
+
+platform::Size TextExtent(const platform::Control& control, const std::string& text) {
+    QWidget* widget = WidgetOf(control);
+    const QSize size = QFontMetrics(widget->font()).size(0, ToQt(text));
+    return {size.width(), size.height()};
+}
+
+} // namespace test_support

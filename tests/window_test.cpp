@@ -1,0 +1,531 @@
+#include "platform/error.h"
+#include "platform/forms.h"
+#include "platform/layout.h"
+#include "tests/support/driver.h"
+#include "window/mainform.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace Korvo_settings {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform;
+using namespace test_support;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + path.string());
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string Fixture(const std::string& name) {
+    return ReadFile(fs::path(KORVO_FIXTURES) / name);
+}
+
+template <class T = Control> T& Find(const Form& form, const std::string& name) {
+    for (Control* control : form.GetControls())
+        if (control->GetName() == name)
+            if (auto* found = dynamic_cast<T*>(control))
+                return *found;
+    throw std::logic_error("the form has no control " + name + " of that kind");
+}
+
+// Moves the focus with Tab until it reaches `name`; a control Tab never reaches fails the test.
+void TabTo(const Form& form, const std::string& name) {
+    for (int i = 0; i <= 8 && FocusedControlName(form) != name; ++i)
+        Press(Key::Tab);
+    ASSERT_EQ(FocusedControlName(form), name);
+}
+
+// Each test runs in a fresh working directory, with an `xdg-open` of its own first on PATH that
+// writes where it ran and what it was given to `opened`.
+class Window : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { StartHeadless(); }
+
+    void SetUp() override {
+        std::string name = (fs::temp_directory_path() / "korvo-window-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(name.data()), nullptr);
+        dir_ = name;
+        old_cwd_ = fs::current_path();
+        fs::current_path(dir_);
+        fs::create_directory(dir_ / "bin");
+        const fs::path opener = dir_ / "bin" / "xdg-open";
+        std::ofstream(opener) << "#!/bin/sh\n"
+                                 "printf '%s\\n' \"$PWD\" \"$@\" >\"" +
+                                     (dir_ / "opened.part").string() +
+                                     "\"\n"
+                                     "mv \"" +
+                                     (dir_ / "opened.part").string() + "\" \"" +
+                                     (dir_ / "opened").string() + "\"\n";
+        fs::permissions(opener, fs::perms::owner_all);
+        old_path_ = std::getenv("PATH") ? std::getenv("PATH") : "";
+        ::setenv("PATH", ((dir_ / "bin").string() + ":" + old_path_).c_str(), 1);
+    }
+
+    void TearDown() override {
+        for (const Dialog& dialog : TakeUnansweredDialogs())
+            ADD_FAILURE() << "a dialog nobody answered: " << dialog.title << ": " << dialog.text;
+        UnpinDefaultFont();
+        ::setenv("PATH", old_path_.c_str(), 1);
+        fs::current_path(old_cwd_);
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    std::string Saved() const { return ReadFile(dir_ / "settings.xml"); }
+
+    // The opener runs detached from us, so its record is awaited; the limit only keeps a broken
+    // opener from hanging the suite.
+    std::vector<std::string> OpenerRecord() const {
+        const fs::path record = dir_ / "opened";
+        for (int i = 0; i < 3000 && !fs::exists(record); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::vector<std::string> lines;
+        std::istringstream in(fs::exists(record) ? ReadFile(record) : "");
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+    std::vector<std::string> Started(const std::string& file) const {
+        return {dir_.string(), file};
+    }
+
+    fs::path dir_;
+    fs::path old_cwd_;
+    std::string old_path_;
+};
+
+struct Opening {
+    const char* selector;
+    const char* text;
+    std::vector<std::string> items;
+    int selected;
+};
+
+const Opening openings[] = {
+    {"shadow_enable", "...", {"Откл.", "Низкие", "Высокие", "Очень высокие"}, -1},
+    {"grass", "...", {"Низкие", "Высокие", "Очень высокие", "Ультра"}, -1},
+    {"texture", "...", {"Низкие", "Высокие", "Очень высокие"}, -1},
+    {"water", "...", {"Низкие", "Высокие", "Очень высокие"}, -1},
+    {"vsync", "Откл.", {"Откл.", "Вкл", "50%"}, 0},
+    {"directx", "...", {"10", "10.1", "11"}, -1},
+};
+
+TEST_F(Window, OpensWithTheInitialTextsAndTheFocusInWater) {
+    mainform form;
+    Show(form);
+    for (const Opening& opening : openings) {
+        const auto& box = Find<ComboBox>(form, opening.selector);
+        EXPECT_EQ(box.GetText(), opening.text) << opening.selector;
+        EXPECT_EQ(box.GetItems(), opening.items) << opening.selector;
+        EXPECT_EQ(box.GetSelectedIndex(), opening.selected) << opening.selector;
+    }
+    EXPECT_EQ(FocusedControlName(form), "water");
+}
+
+TEST_F(Window, TabAndShiftTabVisitTheControlsInTabOrderAndWrap) {
+    mainform form;
+    Show(form);
+    const std::vector<std::string> forward = {"water",         "grass",   "texture",
+                                              "shadow_enable", "button1", "vsync",
+                                              "directx",       "about",   "water"};
+    std::vector<std::string> seen = {FocusedControlName(form)};
+    for (int i = 0; i < 8; ++i) {
+        Press(Key::Tab);
+        seen.push_back(FocusedControlName(form));
+    }
+    EXPECT_EQ(seen, forward);
+
+    seen = {FocusedControlName(form)};
+    for (int i = 0; i < 8; ++i) {
+        Press(Key::ShiftTab);
+        seen.push_back(FocusedControlName(form));
+    }
+    EXPECT_EQ(seen, std::vector<std::string>(forward.rbegin(), forward.rend()));
+}
+
+// What the player does in one selector: arrow keys ('D' down, 'U' up), then typed text.
+struct Step {
+    const char* selector;
+    const char* keys;
+    const char* typed;
+    const char* shown; // the text the selector shows afterwards
+};
+
+enum class SaveBy { Mouse, Space };
+
+struct SaveCase {
+    const char* fixture;
+    std::vector<Step> steps;
+    SaveBy save_by;
+};
+
+void PrintTo(const SaveCase& save_case, std::ostream* out) {
+    *out << save_case.fixture;
+}
+
+class Saving : public Window, public ::testing::WithParamInterface<SaveCase> {};
+
+TEST_P(Saving, WritesTheChosenTextsAndStartsTheScript) {
+    mainform form;
+    Show(form);
+    for (const Step& step : GetParam().steps) {
+        TabTo(form, step.selector);
+        for (const char* key = step.keys; *key; ++key)
+            Press(*key == 'D' ? Key::Down : Key::Up);
+        if (*step.typed)
+            Type(step.typed);
+        EXPECT_EQ(Find<ComboBox>(form, step.selector).GetText(), step.shown) << step.selector;
+    }
+    // Leaving each selector must not change what it shows or what its list holds.
+    for (const Step& step : GetParam().steps)
+        EXPECT_EQ(Find<ComboBox>(form, step.selector).GetText(), step.shown) << step.selector;
+    for (const Opening& opening : openings)
+        EXPECT_EQ(Find<ComboBox>(form, opening.selector).GetItems(), opening.items);
+
+    if (GetParam().save_by == SaveBy::Mouse) {
+        Click(Find(form, "button1"));
+    } else {
+        TabTo(form, "button1");
+        Press(Key::Space);
+    }
+    EXPECT_EQ(Saved(), Fixture(GetParam().fixture));
+    EXPECT_EQ(OpenerRecord(), Started("command.bat"));
+    EXPECT_FALSE(form.IsDisposed());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, Saving,
+    ::testing::Values(
+        SaveCase{"untouched.xml", {}, SaveBy::Mouse},
+        // The first Down picks the first option; Down past the end stays on the last one.
+        SaveCase{"highest.xml",
+                 {{"water", "DDD", "", "Очень высокие"},
+                  {"grass", "DDDDD", "", "Ультра"},
+                  {"texture", "DDD", "", "Очень высокие"},
+                  {"shadow_enable", "DDDD", "", "Очень высокие"},
+                  {"vsync", "DD", "", "50%"},
+                  {"directx", "DDDUD", "", "11"}},
+                 SaveBy::Space},
+        // Typed texts stay exactly as typed, even one that differs from an option only in the
+        // case of a letter, and none of them joins a list.
+        SaveCase{"mixed.xml",
+                 {{"water", "", "Ультра", "Ультра"},
+                  {"grass", "", "низкие", "низкие"},
+                  {"texture", "DD", "", "Высокие"},
+                  {"shadow_enable", "DD", "", "Низкие"},
+                  {"vsync", "", "...", "..."},
+                  {"directx", "DD", "", "10.1"}},
+                 SaveBy::Space}),
+    [](const auto& info) {
+        std::string name = info.param.fixture;
+        return name.substr(0, name.find('.'));
+    });
+
+TEST_F(Window, EnterSavesNothingAndEscapeClosesNothing) {
+    mainform form;
+    Show(form);
+    // Enter after a typed text must not add it to the list either.
+    Type("Своё");
+    for (const char* selector : {"water", "vsync", "directx"}) {
+        TabTo(form, selector);
+        Press(Key::Enter);
+        Press(Key::Escape);
+        EXPECT_EQ(FocusedControlName(form), selector);
+    }
+    EXPECT_EQ(Find<ComboBox>(form, "water").GetText(), "Своё");
+    for (const Opening& opening : openings)
+        EXPECT_EQ(Find<ComboBox>(form, opening.selector).GetItems(), opening.items);
+    EXPECT_FALSE(fs::exists("settings.xml"));
+    EXPECT_FALSE(form.IsDisposed());
+}
+
+// A settings.xml marked read-only is refused (even for root, which the suite runs as).
+void MakeReadOnlySettings() {
+    std::ofstream("settings.xml") << "old";
+    fs::permissions("settings.xml",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    struct stat info {};
+    ASSERT_EQ(::stat("settings.xml", &info), 0);
+    ASSERT_EQ(info.st_mode & 0777, 0444u);
+}
+
+TEST_F(Window, AFailedSaveShowsTheErrorAndContinueKeepsTheWindowUsable) {
+    mainform form;
+    Show(form);
+    MakeReadOnlySettings();
+    Dialog seen;
+    AnswerNextDialog([&](const Dialog& dialog) {
+        seen = dialog;
+        return "Продолжить";
+    });
+    Click(Find(form, "button1"));
+
+    EXPECT_FALSE(seen.title.empty());
+    EXPECT_NE(seen.text.find((dir_ / "settings.xml").string()), std::string::npos) << seen.text;
+    EXPECT_NE(seen.text.find("Отказано в доступе"), std::string::npos) << seen.text;
+    EXPECT_EQ(seen.buttons, (std::vector<std::string>{"Продолжить", "Выход"}));
+    EXPECT_EQ(Saved(), "old");
+    ASSERT_FALSE(form.IsDisposed());
+
+    // Still usable: keys reach it, and Save works once the file may be written again.
+    TabTo(form, "water");
+    Type("Высокие");
+    fs::permissions("settings.xml", fs::perms::owner_write, fs::perm_options::add);
+    TabTo(form, "button1");
+    Press(Key::Space);
+    std::string expected = Fixture("untouched.xml");
+    const std::string water = "<WaterQuality value=\"0\" />";
+    expected.replace(expected.find(water), water.size(), "<WaterQuality value=\"1\" />");
+    EXPECT_EQ(Saved(), expected);
+    // Only the successful save started the script.
+    EXPECT_EQ(OpenerRecord(), Started("command.bat"));
+}
+
+TEST_F(Window, QuitInTheErrorDialogEndsTheProcessWithCodeOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            mainform form;
+            Show(form);
+            MakeReadOnlySettings();
+            AnswerNextDialog([](const Dialog&) { return std::string("Выход"); });
+            Click(Find(form, "button1"));
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(1), "");
+}
+
+TEST_F(Window, AboutShowsItsTextAsGivenWithOnlyOkAndNoIcon) {
+    mainform form;
+    Show(form);
+    Dialog seen;
+    AnswerNextDialog([&](const Dialog& dialog) {
+        seen = dialog;
+        return "OK";
+    });
+    TabTo(form, "about");
+    Press(Key::Space);
+
+    EXPECT_EQ(seen.title, "О программе");
+    EXPECT_EQ(seen.text, mainform::about_text);
+    EXPECT_EQ(std::count(seen.text.begin(), seen.text.end(), '\n'), 12);
+    EXPECT_NE(seen.text.find("игру. \n\n \n\n\n Инструкция:  \n"), std::string::npos);
+    EXPECT_EQ(seen.buttons, std::vector<std::string>{"OK"});
+    EXPECT_FALSE(seen.has_icon);
+    EXPECT_EQ(FocusedControlName(form), "about");
+    EXPECT_FALSE(fs::exists("settings.xml"));
+}
+
+TEST_F(Window, ClosingEndsRunDisposesOnceAndWritesNothing) {
+    mainform form;
+    bool ran = false;
+    RunWith(form, [&] {
+        ran = true;
+        EXPECT_EQ(FocusedControlName(form), "water");
+        Close(form);
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(form.IsDisposed());
+    form.Dispose();
+    EXPECT_TRUE(form.IsDisposed());
+    EXPECT_FALSE(fs::exists("settings.xml"));
+    EXPECT_FALSE(fs::exists(dir_ / "opened"));
+}
+
+// Where each control sits at the design cell of 6 x 13.
+struct Placement {
+    const char* name;
+    Rectangle bounds;
+    bool label; // sized by its text
+};
+
+const Placement design[] = {
+    {"label1", {8, 13, 32, 13}, true},       {"shadow_enable", {71, 13, 156, 21}, false},
+    {"label2", {328, 13, 38, 13}, true},     {"grass", {372, 13, 163, 21}, false},
+    {"label3", {8, 57, 56, 13}, true},       {"texture", {71, 57, 156, 21}, false},
+    {"label4", {328, 57, 32, 13}, true},     {"water", {372, 57, 163, 21}, false},
+    {"button1", {407, 119, 128, 23}, false}, {"label9", {8, 151, 386, 13}, true},
+    {"vsync", {71, 95, 156, 21}, false},     {"label5", {8, 95, 61, 13}, true},
+    {"directx", {372, 92, 163, 21}, false},  {"label6", {285, 95, 81, 13}, true},
+    {"about", {407, 146, 128, 23}, false},
+};
+
+class Geometry : public Window, public ::testing::WithParamInterface<TestFont> {};
+
+TEST_P(Geometry, EverythingScalesWithTheFontCell) {
+    PinDefaultFont(GetParam());
+    mainform form;
+    Show(form);
+    const SizeF k = form.ScaleFactor();
+    if (GetParam() == TestFont::DesignCell) {
+        EXPECT_EQ(k.Width, 1.0);
+        EXPECT_EQ(k.Height, 1.0);
+        EXPECT_EQ(ClientSize(form), (Size{546, 176}));
+    } else {
+        EXPECT_GT(k.Width, 1.2);
+        EXPECT_GT(k.Height, 1.2);
+    }
+    const Rectangle client = ScaleRectangle({0, 0, 546, 176}, k);
+    EXPECT_EQ(ClientSize(form), (Size{client.Width, client.Height}));
+    EXPECT_EQ(form.GetClientSize(), (Size{546, 176}));
+
+    for (const Placement& placement : design) {
+        const Control& control = Find(form, placement.name);
+        const Rectangle expected = ScaleRectangle(placement.bounds, k);
+        const Rectangle actual = Bounds(control);
+        if (placement.label) {
+            const Size text = TextExtent(control, control.GetText());
+            EXPECT_EQ(actual, (Rectangle{expected.X, expected.Y, text.Width, text.Height}))
+                << placement.name;
+        } else {
+            EXPECT_EQ(actual, expected) << placement.name;
+        }
+    }
+}
+
+// With an ordinary proportional font nothing is cut: each caption ends before its selector and
+// inside the window, every option fits beside the arrow, each button's text fits its button.
+// (The footer is left out: its blanks run it under the buttons on purpose.)
+TEST_F(Window, ALargerFontCutsNoText) {
+    PinDefaultFont(TestFont::Large);
+    mainform form;
+    Show(form);
+    const Size client = ClientSize(form);
+    const std::pair<const char*, const char*> captions[] = {
+        {"label1", "shadow_enable"}, {"label2", "grass"}, {"label3", "texture"},
+        {"label4", "water"},         {"label5", "vsync"}, {"label6", "directx"}};
+    for (const auto& [caption, selector] : captions) {
+        const Rectangle label = Bounds(Find(form, caption));
+        const Rectangle box = Bounds(Find(form, selector));
+        EXPECT_LE(label.X + label.Width, box.X) << caption;
+        EXPECT_LE(label.Y + label.Height, client.Height) << caption;
+    }
+    for (const Opening& opening : openings) {
+        const auto& box = Find<ComboBox>(form, opening.selector);
+        const Rectangle bounds = Bounds(box);
+        for (const std::string& item : opening.items) {
+            const Size text = TextExtent(box, item);
+            EXPECT_LE(text.Width + bounds.Height, bounds.Width) << item;
+            EXPECT_LE(text.Height, bounds.Height) << item;
+        }
+    }
+    for (const char* name : {"button1", "about"}) {
+        const Control& button = Find(form, name);
+        const Size text = TextExtent(button, button.GetText());
+        const Rectangle bounds = Bounds(button);
+        EXPECT_LT(text.Width, bounds.Width) << name;
+        EXPECT_LE(text.Height, bounds.Height) << name;
+        EXPECT_LE(bounds.X + bounds.Width, client.Width) << name;
+        EXPECT_LE(bounds.Y + bounds.Height, client.Height) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, Geometry, ::testing::Values(TestFont::DesignCell, TestFont::Large),
+                         [](const auto& info) {
+                             return info.param == TestFont::DesignCell ? "DesignCell" : "Large";
+                         });
+
+constexpr std::uint32_t white = 0xFFFFFF;
+constexpr std::uint32_t black = 0x000000;
+constexpr std::uint32_t red = 0xFF0000;
+
+// A window of the main window's size with a known picture: red, with a transparent square hole
+// in its middle third, under a filled label and a see-through one.
+class PictureForm : public Form {
+public:
+    explicit PictureForm(const std::string& png) {
+        SuspendLayout();
+        filled.SetName("filled");
+        filled.SetLocation({200, 20});
+        filled.SetSize({40, 30});
+        see_through.SetName("see_through");
+        see_through.SetBackColor(Color::Transparent);
+        see_through.SetLocation({300, 20});
+        see_through.SetSize({40, 30});
+        SetBackColor(Color::ButtonHighlight);
+        SetBackgroundImage({png});
+        SetBackgroundImageLayout(ImageLayout::Zoom);
+        SetClientSize({546, 176});
+        AddControl(filled);
+        AddControl(see_through);
+        SetFormBorderStyle(FormBorderStyle::FixedSingle);
+        ResumeLayout(false);
+        PerformLayout();
+    }
+    Label filled;
+    Label see_through;
+};
+
+TEST_F(Window, ThePictureIsZoomedIntoTheMiddleWithTheWindowColourAroundAndThroughIt) {
+    const std::string png = Fixture("zoom.png");
+    PictureForm form(png);
+    Show(form);
+    const Pixels pixels = Grab(form);
+    ASSERT_EQ(pixels.width, 546);
+    ASSERT_EQ(pixels.height, 176);
+    // 176 x 176 at x = 185: its first and last columns and rows are red, their neighbours not.
+    EXPECT_EQ(pixels.At(5, 5), white);
+    for (int y : {0, 88, 175}) {
+        EXPECT_EQ(pixels.At(184, y), white) << y;
+        EXPECT_EQ(pixels.At(185, y), red) << y;
+        EXPECT_EQ(pixels.At(360, y), red) << y;
+        EXPECT_EQ(pixels.At(361, y), white) << y;
+    }
+    // The transparent hole shows the window's colour.
+    EXPECT_EQ(pixels.At(273, 88), white);
+    // A filled label hides the picture; a see-through one shows it.
+    for (int y = 20; y < 50; ++y) {
+        EXPECT_EQ(pixels.At(220, y), white) << y;
+        EXPECT_EQ(pixels.At(320, y), red) << y;
+    }
+}
+
+TEST_F(Window, ACaptionOverThePictureHidesIt) {
+    PinDefaultFont(TestFont::DesignCell);
+    mainform form;
+    Show(form);
+    const Pixels pixels = Grab(form);
+    // Outside the square nothing but the window's colour, where no control lies.
+    for (int y : {5, 45, 130, 170}) {
+        EXPECT_EQ(pixels.At(184, y), white) << y;
+        EXPECT_EQ(pixels.At(361, y), white) << y;
+    }
+    // Behind "DirectX версия" (drawn in a font without smoothing) only its ink and the window's
+    // colour.
+    const Rectangle label6 = Bounds(Find(form, "label6"));
+    ASSERT_GT(label6.Width, 0);
+    for (int y = label6.Y; y < label6.Y + label6.Height; ++y)
+        for (int x = label6.X; x < label6.X + label6.Width; ++x) {
+            const std::uint32_t pixel = pixels.At(x, y);
+            EXPECT_TRUE(pixel == white || pixel == black)
+                << x << "," << y << ": " << std::hex << pixel;
+        }
+}
+
+TEST_F(Window, BrokenOrMissingPicturesAreErrors) {
+    EXPECT_THROW(PictureForm("not a picture"), Error);
+    const ResourceManager resources("mainform");
+    EXPECT_THROW(resources.GetImage("$this.Missing"), Error);
+    for (const char* name : {"$this.BackgroundImage", "$this.Icon"})
+        EXPECT_EQ(resources.GetImage(name).png.substr(0, 4), "\x89PNG") << name;
+}
+
+} // namespace
+} // namespace Korvo_settings
