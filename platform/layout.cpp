@@ -19,10 +19,16 @@ Rectangle ScaleRectangle(Rectangle r, SizeF f) {
 Rectangle ZoomRectangle(Size image, Size client) {
     if (image.Width <= 0 || image.Height <= 0)
         return {};
-    const double k = std::min(static_cast<double>(client.Width) / image.Width,
-                              static_cast<double>(client.Height) / image.Height);
-    const int w = static_cast<int>(image.Width * k);
-    const int h = static_cast<int>(image.Height * k);
+    // Integer arithmetic: the side that limits the picture fills the client area exactly, and the
+    // other is rounded, so a square picture stays square at every scale.
+    auto ratio = [](long a, long b, long c) { return static_cast<int>((2 * a * b + c) / (2 * c)); };
+    int w = client.Width;
+    int h = client.Height;
+    if (static_cast<long>(client.Width) * image.Height >
+        static_cast<long>(client.Height) * image.Width)
+        w = ratio(image.Width, client.Height, image.Height);
+    else
+        h = ratio(image.Height, client.Width, image.Width);
     return {(client.Width - w) / 2, (client.Height - h) / 2, w, h};
 }
 

@@ -99,8 +99,7 @@ const Row mainform_layout::rows[selector_count] = {
 namespace {
 
 // 74 blanks carry the name towards the right-hand end of the footer.
-const std::string footer =
-    "Настройки графики Korvo" + std::string(74, ' ') + "korvo_settings v.1.0";
+const std::string footer = "Для Korvo" + std::string(74, ' ') + "korvo_settings v.1.0";
 
 void Place(Control& control, const char* name, Rectangle bounds, int tab_index) {
     control.SetName(name);
