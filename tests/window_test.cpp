@@ -6,15 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
+#include <random>
 #include <stdexcept>
 #include <thread>
 
@@ -51,55 +49,66 @@ void TabTo(const Form& form, const std::string& name) {
     ASSERT_EQ(FocusedControlName(form), name);
 }
 
-// Each test runs in a fresh working directory, with an `xdg-open` of its own first on PATH that
-// writes where it ran and what it was given to `opened`.
+// A folder of its own under the system's temporary one, made by whoever gets its name first.
+fs::path MakeUniqueFolder() {
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path candidate =
+            fs::temp_directory_path() / ("korvo-window-" + std::to_string(random()));
+        if (fs::create_directory(candidate))
+            return candidate;
+    }
+    throw std::runtime_error("no free folder name under " + fs::temp_directory_path().string());
+}
+
+// Each test runs in a fresh working directory, where starting the companion script only leaves
+// a record in `opened` of where it ran and what it was started as.
 class Window : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { StartHeadless(); }
 
     void SetUp() override {
-        std::string name = (fs::temp_directory_path() / "korvo-window-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(name.data()), nullptr);
-        dir_ = name;
+        dir_ = MakeUniqueFolder();
         old_cwd_ = fs::current_path();
         fs::current_path(dir_);
-        fs::create_directory(dir_ / "bin");
-        const fs::path opener = dir_ / "bin" / "xdg-open";
-        std::ofstream(opener) << "#!/bin/sh\n"
-                                 "printf '%s\\n' \"$PWD\" \"$@\" >\"" +
-                                     (dir_ / "opened.part").string() +
-                                     "\"\n"
-                                     "mv \"" +
-                                     (dir_ / "opened.part").string() + "\" \"" +
-                                     (dir_ / "opened").string() + "\"\n";
-        fs::permissions(opener, fs::perms::owner_all);
-        old_path_ = std::getenv("PATH") ? std::getenv("PATH") : "";
-        ::setenv("PATH", ((dir_ / "bin").string() + ":" + old_path_).c_str(), 1);
+        InstallScriptRecorder(dir_, dir_ / "opened");
     }
 
     void TearDown() override {
         for (const Dialog& dialog : TakeUnansweredDialogs())
             ADD_FAILURE() << "a dialog nobody answered: " << dialog.title << ": " << dialog.text;
         UnpinDefaultFont();
-        ::setenv("PATH", old_path_.c_str(), 1);
+        RemoveScriptRecorder();
         fs::current_path(old_cwd_);
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
+        RemoveFolder();
+    }
+
+    // A file left read-only would refuse deletion, and the started script may still be running
+    // in the folder, which keeps it from going; the limit only keeps a stuck script from hanging
+    // the suite.
+    void RemoveFolder() const {
+        std::error_code error;
+        for (const auto& entry : fs::recursive_directory_iterator(dir_, error))
+            fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add, error);
+        for (int i = 0; i < 500; ++i) {
+            fs::remove_all(dir_, error);
+            if (!fs::exists(dir_))
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ADD_FAILURE() << "cannot remove " << dir_ << ": " << error.message();
     }
 
     std::string Saved() const { return ReadFile(dir_ / "settings.xml"); }
 
-    // The opener runs detached from us, so its record is awaited; the limit only keeps a broken
-    // opener from hanging the suite.
+    // The script runs detached from us, so its record is awaited; the limit only keeps a broken
+    // start from hanging the suite.
     std::vector<std::string> OpenerRecord() const {
         const fs::path record = dir_ / "opened";
         for (int i = 0; i < 3000 && !fs::exists(record); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::vector<std::string> lines;
-        std::istringstream in(fs::exists(record) ? ReadFile(record) : "");
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
+        return ScriptRecord(record);
     }
 
     std::vector<std::string> Started(const std::string& file) const {
@@ -108,7 +117,6 @@ protected:
 
     fs::path dir_;
     fs::path old_cwd_;
-    std::string old_path_;
 };
 
 struct Opening {
@@ -259,11 +267,10 @@ TEST_F(Window, EnterSavesNothingAndEscapeClosesNothing) {
 // A settings.xml marked read-only is refused (even for root, which the suite runs as).
 void MakeReadOnlySettings() {
     std::ofstream("settings.xml") << "old";
-    fs::permissions("settings.xml",
-                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    struct stat info {};
-    ASSERT_EQ(::stat("settings.xml", &info), 0);
-    ASSERT_EQ(info.st_mode & 0777, 0444u);
+    constexpr fs::perms read_only =
+        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions("settings.xml", read_only);
+    ASSERT_EQ(fs::status("settings.xml").permissions() & fs::perms::all, read_only);
 }
 
 TEST_F(Window, AFailedSaveShowsTheErrorAndContinueKeepsTheWindowUsable) {
@@ -279,7 +286,10 @@ TEST_F(Window, AFailedSaveShowsTheErrorAndContinueKeepsTheWindowUsable) {
 
     EXPECT_FALSE(seen.title.empty());
     EXPECT_NE(seen.text.find((dir_ / "settings.xml").string()), std::string::npos) << seen.text;
-    EXPECT_NE(seen.text.find("Отказано в доступе"), std::string::npos) << seen.text;
+    EXPECT_NE(
+        seen.text.find("\"" + (dir_ / "settings.xml").string() + "\": " + AccessDeniedReason()),
+        std::string::npos)
+        << seen.text;
     EXPECT_EQ(seen.buttons, (std::vector<std::string>{"Продолжить", "Выход"}));
     EXPECT_EQ(Saved(), "old");
     ASSERT_FALSE(form.IsDisposed());

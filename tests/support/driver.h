@@ -7,6 +7,7 @@
 #include "platform/forms.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -55,6 +56,19 @@ void AnswerNextDialog(std::function<std::string(const Dialog&)> choose);
 // Dialogs that opened with no answer queued. Each was dismissed as Escape dismisses it, so a
 // stray dialog shows up here rather than hanging the test; taking them clears the list.
 std::vector<Dialog> TakeUnansweredDialogs();
+
+// Puts a recorder where the window's Save starts the companion script for a program working in
+// `dir`: once started, it writes to `record` the folder it runs in and the name it was started
+// by, and ends. The file appears whole or not at all. RemoveScriptRecorder undoes what Install
+// changed outside `dir`.
+void InstallScriptRecorder(const std::filesystem::path& dir, const std::filesystem::path& record);
+void RemoveScriptRecorder();
+// The lines of a record the recorder has written, exactly as it meant them.
+std::vector<std::string> ScriptRecord(const std::filesystem::path& record);
+
+// The reason a save names when the system refuses to write a file, in the words the program
+// shows.
+std::string AccessDeniedReason();
 
 struct Pixels {
     int width = 0;

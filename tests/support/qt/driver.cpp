@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <deque>
 #include <exception>
+#include <fstream>
+#include <optional>
 #include <stdexcept>
 
 namespace test_support {
@@ -265,6 +267,46 @@ std::vector<Dialog> TakeUnansweredDialogs() {
     taken.swap(answerer->unanswered);
     answerer->answers.clear();
     return taken;
+}
+
+namespace {
+std::optional<std::string> path_before_recorder;
+} // namespace
+
+void InstallScriptRecorder(const std::filesystem::path& dir, const std::filesystem::path& record) {
+    // Save opens the script with the desktop's handler, found on PATH: a stand-in of that name
+    // goes first on it. It writes beside the record and renames, so a reader never sees half.
+    const std::filesystem::path bin = dir / "bin";
+    std::filesystem::create_directory(bin);
+    const std::string part = record.string() + ".part";
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\n"
+                                       "printf '%s\\n' \"$PWD\" \"$@\" >\"" +
+                                           part + "\"\nmv \"" + part + "\" \"" + record.string() +
+                                           "\"\n";
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    if (!path_before_recorder) {
+        const char* path = std::getenv("PATH");
+        path_before_recorder = path ? path : "";
+    }
+    ::setenv("PATH", (bin.string() + ":" + *path_before_recorder).c_str(), 1);
+}
+
+void RemoveScriptRecorder() {
+    if (path_before_recorder)
+        ::setenv("PATH", path_before_recorder->c_str(), 1);
+    path_before_recorder.reset();
+}
+
+std::vector<std::string> ScriptRecord(const std::filesystem::path& record) {
+    std::ifstream in(record, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string AccessDeniedReason() {
+    return "Отказано в доступе";
 }
 
 Pixels Grab(const platform::Form& form) {

@@ -2,8 +2,10 @@
 
 #include "platform/win32/native.h"
 
+#include <algorithm>
 #include <deque>
 #include <exception>
+#include <fstream>
 #include <stdexcept>
 #include <utility>
 
@@ -325,6 +327,71 @@ std::vector<Dialog> TakeUnansweredDialogs() {
     taken.swap(unanswered);
     answers.clear();
     return taken;
+}
+
+void InstallScriptRecorder(const std::filesystem::path& dir, const std::filesystem::path& record) {
+    // Save has cmd start command.bat from the working folder, so the recorder is a command.bat
+    // there. cmd reads a script in the console's code page and wants CR LF: the text is kept to
+    // ASCII and written byte for byte. The blank before each > keeps a digit ending the folder's
+    // name from reading as a stream number; the rename makes the record appear whole.
+    const std::string target = record.string();
+    const std::string part = target + ".part";
+    if (std::any_of(target.begin(), target.end(), [](char c) { return c < 0x20 || c > 0x7E; }))
+        throw std::logic_error("the record's path must be plain ASCII for cmd: " + target);
+    std::ofstream script(dir / "command.bat", std::ios::binary);
+    script << "@echo off\r\n"
+              "echo %CD% >\""
+           << part
+           << "\"\r\n"
+              "echo %~nx0 >>\""
+           << part
+           << "\"\r\n"
+              "move /y \""
+           << part << "\" \"" << target
+           << "\" >nul\r\n"
+              "exit\r\n";
+    if (!script.flush())
+        throw std::runtime_error("cannot write the recorder into " + dir.string());
+}
+
+void RemoveScriptRecorder() {}
+
+std::vector<std::string> ScriptRecord(const std::filesystem::path& record) {
+    // cmd's echo keeps the blank before the redirection, and its lines end in CR LF.
+    std::ifstream in(record, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string AccessDeniedReason() {
+    // The system's own words, in Russian where it has them, as a refused save names them; they
+    // end in a full stop and a line break that the save's message leaves out.
+    std::wstring reason;
+    for (DWORD language : {DWORD{MAKELANGID(LANG_RUSSIAN, SUBLANG_DEFAULT)}, DWORD{0}}) {
+        wchar_t* buffer = nullptr;
+        const DWORD length =
+            ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                 FORMAT_MESSAGE_IGNORE_INSERTS,
+                             nullptr, ERROR_ACCESS_DENIED, language,
+                             reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+        if (buffer) {
+            reason.assign(buffer, length);
+            ::LocalFree(buffer);
+        }
+        if (!reason.empty())
+            break;
+    }
+    while (!reason.empty() && (reason.back() == L'\r' || reason.back() == L'\n' ||
+                               reason.back() == L'.' || reason.back() == L' '))
+        reason.pop_back();
+    if (reason.empty())
+        throw std::runtime_error("the system has no words for a refused write");
+    return platform::Narrow(reason);
 }
 
 Pixels Grab(const platform::Form& form) {
