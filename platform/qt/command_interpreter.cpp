@@ -1,9 +1,12 @@
 #include "platform/command_interpreter.h"
 
 #include <cerrno>
+#include <spawn.h>
 #include <string_view>
 #include <sys/wait.h>
-#include <unistd.h>
+#include <thread>
+
+extern char** environ;
 
 namespace platform {
 namespace {
@@ -17,30 +20,31 @@ constexpr const char* opener = "xdg-open";
 } // namespace
 
 int System(const std::string& command) {
-    // Only the Windows idiom "start <file>" has a meaning here. The file name goes to the opener
-    // as one argument, never through a shell, so no text can turn into another command.
+    // Only the Windows idiom "start <file>" has a meaning here.
     constexpr std::string_view start = "start ";
     if (command.rfind(start, 0) != 0 || command.size() == start.size())
         return -1;
     std::string file = command.substr(start.size());
-    char* argv[] = {const_cast<char*>(opener), file.data(), nullptr};
 
-    // Fork twice: the middle child exits at once and is reaped here, so the opener is adopted by
-    // init, never becomes our zombie, and we never wait for it.
-    pid_t child = ::fork();
-    if (child < 0)
+    // The opener runs in a session of its own (closing the terminal the program was started from
+    // leaves it alone) and gets the file name as one argument: no shell ever reads it. posix_spawn
+    // does not copy the whole program as fork() would, and the opener is reaped by a thread of its
+    // own, so the window waits neither for the copy nor for the opener, and no zombie is left.
+    std::string program = opener;
+    char* argv[] = {program.data(), file.data(), nullptr};
+    posix_spawnattr_t attributes;
+    ::posix_spawnattr_init(&attributes);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    pid_t child = 0;
+    const int error = ::posix_spawnp(&child, opener, nullptr, &attributes, argv, environ);
+    ::posix_spawnattr_destroy(&attributes);
+    if (error != 0)
         return -1;
-    if (child == 0) {
-        ::setsid();
-        if (::fork() == 0) {
-            ::execvp(opener, argv);
-            ::_exit(127);
+    std::thread([child] {
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
         }
-        ::_exit(0);
-    }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    }).detach();
     return 0;
 }
 

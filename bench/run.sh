@@ -1,0 +1,187 @@
+#!/usr/bin/env bash
+# The whole benchmark suite in one run: start-up and memory against a bare window of the same
+# toolkit (Qt under Xvfb, Qt offscreen, Win32 under Wine), one save against the floor of the disk,
+# the window's thread on Save, and the sizes of both programs. Installs what it needs, builds into
+# build/bench and build/bench-windows, and prints markdown (also left in build/bench/results.md)
+# for BENCHMARKS.md. RUNS=n sets the start-up repetitions per program (default 30).
+set -uo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+. scripts/packages.sh
+# shellcheck disable=SC2086
+korvo_install $KORVO_RUN_PACKAGES libbenchmark-dev xvfb xauth binutils \
+    g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 wine wine64 || exit 1
+
+runs=${RUNS:-30}
+bench="$root/build/bench"
+out="$bench/results.md"
+
+cmake --preset bench >/dev/null && cmake --build --preset bench || exit 1
+windows=1
+{ cmake --preset windows -B build/bench-windows -DKORVO_TESTS=OFF -DKORVO_BENCH=ON >/dev/null &&
+    cmake --build build/bench-windows; } || windows=0
+wbench="$root/build/bench-windows/bench"
+
+# Qt wants a private runtime folder; without one it warns on every start.
+export XDG_RUNTIME_DIR="$bench/xdg-runtime"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+export WINEPREFIX="$root/build/bench-wine"
+export WINEARCH=win64
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+# The loader itself, not the /usr/bin/wine script in front of it.
+wine64=/usr/lib/wine/wine64
+[ -x "$wine64" ] || wine64=$(command -v wine64 || command -v wine)
+
+xvfb_pid=
+keeper_pid=
+cleanup() {
+    [ -n "$keeper_pid" ] && kill "$keeper_pid" 2>/dev/null
+    [ "$windows" = 1 ] && wineserver -k 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+}
+trap cleanup EXIT
+
+display=90
+while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do
+    display=$((display + 1))
+done
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -e "/tmp/.X11-unix/X$display" ] && break
+    sleep 0.1
+done
+[ -e "/tmp/.X11-unix/X$display" ] || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=":$display"
+
+if [ "$windows" = 1 ]; then
+    if [ ! -f "$WINEPREFIX/.korvo-ready" ]; then
+        echo "Creating the Wine prefix $WINEPREFIX"
+        rm -rf "$WINEPREFIX"
+        wineboot -i >/dev/null 2>&1
+        wineserver -w
+        # The same fonts and undecorated windows as scripts/test-windows.sh sets up.
+        cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" || exit 1
+        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
+        wineserver -w
+        touch "$WINEPREFIX/.korvo-ready"
+    fi
+    # Wine's server, services and desktop process stay up for the whole run, as on a desktop
+    # where other Windows programs are open: Wine ends its desktop process when the last window
+    # closes and would otherwise start it again inside every measured start.
+    wineserver -p
+    "$wine64" notepad.exe >/dev/null 2>&1 &
+    keeper_pid=$!
+    sleep 3
+fi
+
+harness="$bench/bench/startup_harness"
+{
+    echo "## Results"
+    echo
+    echo "Run $(date -u '+%Y-%m-%d %H:%M UTC') by \`bench/run.sh\` (RUNS=$runs)."
+    echo
+    echo "| machine | |"
+    echo "| --- | --- |"
+    echo "| CPU | $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(nproc) processors (\`nproc\`) |"
+    echo "| RAM | $(awk '/MemTotal/ {printf "%.1f GiB", $2 / 1048576}' /proc/meminfo) |"
+    echo "| kernel | $(uname -sr) |"
+    echo "| OS | $(. /etc/os-release && echo "$PRETTY_NAME") |"
+    echo "| Qt | $(dpkg-query -W -f='${Version}' libqt6widgets6 2>/dev/null) (libqt6widgets6) |"
+    echo "| Wine | $(wine --version 2>/dev/null) |"
+    echo "| disk of build/bench | $(df -T "$bench" | awk 'NR == 2 {print $2 " on " $1}') |"
+    echo
+    echo "### Start-up to the first painted frame, and peak memory"
+    echo
+    echo "Median (min–max) of $runs starts each, alternating with the floor. Goals: ratio ≤ 1.15;"
+    echo "memory at most 4 MiB above the bare Qt window, 2 MiB above the bare Win32 window."
+    echo
+    echo "| run | floor: bare window | program | ratio | floor peak RSS | program peak RSS | above floor |"
+    echo "| --- | --- | --- | --- | --- | --- | --- |"
+} >"$out"
+
+startup() { # label, floor command..., --program, program command...
+    local label=$1
+    shift
+    "$harness" "$runs" "$label" --floor "$@" 2>/dev/null >>"$out" ||
+        echo "| $label | failed | | | | | |" >>"$out"
+}
+startup "Qt, Xvfb (xcb)" "$bench/bench/bare_window" --program "$bench/bench/startup_bench"
+QT_QPA_PLATFORM=offscreen \
+    startup "Qt, offscreen" "$bench/bench/bare_window" --program "$bench/bench/startup_bench"
+if [ "$windows" = 1 ]; then
+    startup "Win32, Wine + Xvfb" "$wine64" "$wbench/bare_window.exe" \
+        --program "$wine64" "$wbench/startup_bench.exe"
+else
+    echo "| Win32, Wine + Xvfb | pending: Windows build failed — rerun \`bench/run.sh\` | | | | | |" >>"$out"
+fi
+{
+    echo
+    echo "What a single line of text costs by itself (the bare window against the same window with"
+    echo "one label), for reading the rows above:"
+    echo
+    echo "| run | bare window | bare window + one label | ratio | bare peak RSS | + label peak RSS | above |"
+    echo "| --- | --- | --- | --- | --- | --- | --- |"
+} >>"$out"
+startup "Qt, Xvfb (xcb)" "$bench/bench/bare_window" --program "$bench/bench/bare_window" --text
+if [ "$windows" = 1 ]; then
+    startup "Win32, Wine + Xvfb" "$wine64" "$wbench/bare_window.exe" \
+        --program "$wine64" "$wbench/bare_window.exe" --text
+    # Wine's own processes for this prefix, shared by every program in it and not in the rows.
+    shared=0
+    for pid in $(pgrep -f 'wineserver|\.exe'); do
+        grep -qz "^WINEPREFIX=$WINEPREFIX\$" "/proc/$pid/environ" 2>/dev/null || continue
+        [ "$pid" = "$keeper_pid" ] && continue
+        kib=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status" 2>/dev/null)
+        shared=$((shared + ${kib:-0}))
+    done
+    {
+        echo
+        echo "Not in the Wine rows: Wine's server, services and desktop process for the prefix (shared"
+        echo "by all its programs, kept running through the run), together $((shared / 1024)) MiB peak RSS."
+    } >>"$out"
+fi
+
+{
+    echo
+    echo "### Saving"
+    echo
+    echo "| what | program | floor | ratio | goal |"
+    echo "| --- | --- | --- | --- | --- |"
+} >>"$out"
+save_dir="$bench/save-run"
+rm -rf "$save_dir" && mkdir -p "$save_dir"
+(cd "$save_dir" && "$bench/bench/save_bench" --benchmark_repetitions=20 \
+    --benchmark_enable_random_interleaving=true --benchmark_min_time=0.1) |
+    tee "$bench/save_bench.log" | grep '^| ' >>"$out"
+ui_dir="$bench/ui-run"
+rm -rf "$ui_dir" && mkdir -p "$ui_dir"
+(cd "$ui_dir" && QT_QPA_PLATFORM=offscreen "$bench/bench/ui_block_bench" 50) 2>/dev/null |
+    grep '^| ' >>"$out"
+
+{
+    echo
+    echo "### Size"
+    echo
+    echo "| program | size | goal | libraries it loads |"
+    echo "| --- | --- | --- | --- |"
+} >>"$out"
+linux="$bench/korvo_settings"
+strip -o "$bench/korvo_settings.stripped" "$linux"
+needed=$(readelf -d "$linux" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | paste -sd, | sed 's/,/, /g')
+all=$(ldd "$linux" | grep -c '=>')
+printf '| Linux `korvo_settings` (RelWithDebInfo) | %s KiB with debug info, %s KiB stripped | — | NEEDED: %s (%s shared libraries in all, per ldd) |\n' \
+    "$(($(stat -c %s "$linux") / 1024))" "$(($(stat -c %s "$bench/korvo_settings.stripped") / 1024))" \
+    "$needed" "$all" >>"$out"
+if [ "$windows" = 1 ]; then
+    exe="$root/build/bench-windows/korvo_settings.exe"
+    dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | paste -sd, | sed 's/,/, /g')
+    printf '| Windows `korvo_settings.exe` (MinSizeRel, static) | %s KiB (%s bytes) | ≤ 1024 KiB | %s |\n' \
+        "$(($(stat -c %s "$exe") / 1024))" "$(stat -c %s "$exe")" "$dlls" >>"$out"
+else
+    echo "| Windows \`korvo_settings.exe\` | pending: rerun \`bench/run.sh\` once the Windows build works | ≤ 1024 KiB | |" >>"$out"
+fi
+
+echo
+cat "$out"
