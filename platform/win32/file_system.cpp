@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cwchar>
 
 namespace platform {
 namespace {
@@ -80,6 +81,40 @@ struct TemporaryFile {
     }
 };
 
+// Under Wine a file-size limit of the Unix side ends the process inside WriteFile, where no
+// Windows program can catch it, and a power cut does the same on Windows: the temporary file
+// stays. The next save removes those whose program is gone; a running copy's is left alone.
+void RemoveAbandonedTemporaries(const std::wstring& target) {
+    const std::size_t slash = target.rfind(L'\\') + 1;
+    const std::wstring folder = target.substr(0, slash);
+    const std::wstring prefix = target.substr(slash) + L".";
+    WIN32_FIND_DATAW found;
+    const HANDLE search = ::FindFirstFileW((target + L".*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        // Exactly what CandidateName makes: the owner's process id, then eight more hex digits.
+        const std::wstring name = found.cFileName;
+        if (name.size() != prefix.size() + 16 + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
+            name.compare(prefix.size() + 16, 4, L".tmp") != 0 ||
+            name.substr(prefix.size(), 16).find_first_not_of(L"0123456789abcdef") !=
+                std::wstring::npos)
+            continue;
+        const DWORD owner = std::wcstoul(name.substr(prefix.size(), 8).c_str(), nullptr, 16);
+        const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, owner);
+        if (process) {
+            const bool running = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+            ::CloseHandle(process);
+            if (running)
+                continue;
+        } else if (::GetLastError() != ERROR_INVALID_PARAMETER) {
+            continue; // a process we may not look at is not known to be gone
+        }
+        ::DeleteFileW((folder + name).c_str());
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+}
+
 // Refuses a target that is a folder or marked read-only. MoveFileExW does the same on Windows, but
 // Wine's replaces a read-only file, so the program says it itself.
 void CheckTarget(const std::wstring& target, const std::string& shown, DWORD& attributes) {
@@ -114,6 +149,7 @@ void ReplaceFile(const std::string& path, std::string_view content) {
     if (attributes == 0)
         attributes = FILE_ATTRIBUTE_NORMAL;
 
+    RemoveAbandonedTemporaries(target);
     TemporaryFile temporary;
     for (unsigned attempt = 0; temporary.handle == INVALID_HANDLE_VALUE; ++attempt) {
         const std::wstring name = CandidateName(target, attempt);
@@ -149,11 +185,21 @@ void ReplaceFile(const std::string& path, std::string_view content) {
     if (!::CloseHandle(handle))
         Fail(shown, ::GetLastError());
 
-    // The old file may have been marked read-only while we wrote.
-    CheckTarget(target, shown, old_attributes);
-    if (!::MoveFileExW(temporary.name.c_str(), target.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        Fail(shown, ::GetLastError());
+    // Windows refuses to rename over a file that is open, and the old file may be open for a
+    // moment: another copy of the program finishing its own move holds it until its MoveFileExW
+    // returns, a reader may be copying it. So a refused move is tried again for about a second
+    // before the save counts as failed. The old file may also have been marked read-only
+    // meanwhile, which is final.
+    for (int attempt = 0;; ++attempt) {
+        CheckTarget(target, shown, old_attributes);
+        if (::MoveFileExW(temporary.name.c_str(), target.c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            break;
+        const DWORD error = ::GetLastError();
+        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || attempt == 50)
+            Fail(shown, error);
+        ::Sleep(20);
+    }
     temporary.moved = true;
 }
 

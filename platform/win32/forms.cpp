@@ -123,6 +123,21 @@ Pixels Decode(std::string_view png, bool premultiplied, int width = 0, int heigh
     return pixels;
 }
 
+// The size a PNG declares in its header, without decoding it (WIC decodes the whole picture just
+// to be asked). The pixels are checked when the picture is first drawn.
+Size PngSize(std::string_view png) {
+    constexpr std::string_view signature = "\x89PNG\r\n\x1a\n";
+    if (png.size() < 24 || png.substr(0, 8) != signature || png.substr(12, 4) != "IHDR")
+        Check(E_FAIL, "PNG");
+    auto number = [&](std::size_t at) {
+        int value = 0;
+        for (std::size_t i = at; i < at + 4; ++i)
+            value = (value << 8) | static_cast<unsigned char>(png[i]);
+        return value;
+    };
+    return {number(16), number(20)};
+}
+
 // A 32-bit top-down DIB section of the given size; `bits` points at its pixels.
 HBITMAP CreateDib(int width, int height, std::uint32_t** bits) {
     BITMAPINFO info{};
@@ -609,18 +624,23 @@ void Form::Native::BuildBackground() {
         const Rectangle place = zoom ? ZoomRectangle(picture_size, client)
                                      : Rectangle{0, 0, picture_size.Width, picture_size.Height};
         if (place.Width > 0 && place.Height > 0) {
-            const Pixels picture = Decode(picture_png, true, place.Width, place.Height);
+            if (picture_pixels_size != Size{place.Width, place.Height}) {
+                Pixels decoded = Decode(picture_png, true, place.Width, place.Height);
+                picture_pixels = std::move(decoded.data);
+                picture_pixels_size = {decoded.width, decoded.height};
+            }
+            const int width = picture_pixels_size.Width;
+            const int height = picture_pixels_size.Height;
             // Premultiplied "over": the picture plus what its transparency lets through.
-            for (int y = 0; y < picture.height; ++y) {
+            for (int y = 0; y < height; ++y) {
                 const int ty = place.Y + y;
                 if (ty < 0 || ty >= client.Height)
                     continue;
-                for (int x = 0; x < picture.width; ++x) {
+                for (int x = 0; x < width; ++x) {
                     const int tx = place.X + x;
                     if (tx < 0 || tx >= client.Width)
                         continue;
-                    const std::uint32_t s =
-                        picture.data[static_cast<std::size_t>(y) * picture.width + x];
+                    const std::uint32_t s = picture_pixels[static_cast<std::size_t>(y) * width + x];
                     std::uint32_t& d = bits[static_cast<std::size_t>(ty) * client.Width + tx];
                     const std::uint32_t keep = 255 - (s >> 24);
                     std::uint32_t out = 0xff000000u;
@@ -909,10 +929,10 @@ void Form::SetBackgroundImage(Image image) {
     Native& native = *native_;
     native.picture_png = image.png;
     native.picture_size = {};
-    if (!image.png.empty()) {
-        const Pixels pixels = Decode(image.png, true);
-        native.picture_size = {pixels.width, pixels.height};
-    }
+    native.picture_pixels.clear();
+    native.picture_pixels_size = {};
+    if (!image.png.empty())
+        native.picture_size = PngSize(image.png);
     native.BuildBackground();
 }
 

@@ -17,6 +17,7 @@
 #undef MessageBox
 #undef ReplaceFile
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,10 @@ struct Form::Native {
     Color back_color = Color::Default;
     std::string_view picture_png;
     Size picture_size;
+    // The picture as last drawn, premultiplied, at the size it was drawn: every relayout builds
+    // the background again, and decoding and scaling the PNG is what costs.
+    std::vector<std::uint32_t> picture_pixels;
+    Size picture_pixels_size;
     bool zoom = false;
     SizeF scale{1, 1};
     Size client; // the client size in pixels, after scaling

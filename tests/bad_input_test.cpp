@@ -1,0 +1,225 @@
+// Whatever a player puts into the selectors — a pasted novel, control characters, emoji,
+// right-to-left text, near misses of an option — Save must neither crash nor hang, and the file
+// must keep its byte rules: 72 lines, CR LF after all but the bare LF of line 2, ASCII only, the
+// slot of every selector showing a text it does not accept left empty.
+
+#include "platform/forms.h"
+#include "settings/settings_file.h"
+#include "tests/support/driver.h"
+#include "window/mainform.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <stdexcept>
+#include <thread>
+
+namespace Korvo_settings {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform;
+using namespace test_support;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + path.string());
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+ComboBox& Selector(const Form& form, std::string_view name) {
+    for (Control* control : form.GetControls())
+        if (control->GetName() == name)
+            if (auto* box = dynamic_cast<ComboBox*>(control))
+                return *box;
+    throw std::logic_error("the form has no selector " + std::string(name));
+}
+
+void TabTo(const Form& form, const std::string& name) {
+    for (int i = 0; i <= 8 && FocusedControlName(form) != name; ++i)
+        Press(Key::Tab);
+    ASSERT_EQ(FocusedControlName(form), name);
+}
+
+std::string Repeat(std::string_view piece, std::size_t times) {
+    std::string text;
+    text.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+// How a text reaches a selector: set through the toolkit as a paste would, or typed key by key.
+enum class By { Set, Typed };
+
+struct Entry {
+    const char* selector;
+    By by;
+    std::string text;
+};
+
+struct BadInput {
+    const char* name;
+    std::vector<Entry> entries;
+    // Counted by hand from the texts, not by the program's table: slots left empty in the file.
+    int empty_slots;
+};
+
+void PrintTo(const BadInput& input, std::ostream* out) {
+    *out << input.name;
+}
+
+const BadInput bad_inputs[] = {
+    {"HundredThousandCharacters",
+     {{"shadow_enable", By::Set, std::string(100000, 'x')},
+      {"grass", By::Set, Repeat("Ультра", 100000 / 6)},
+      {"texture", By::Set, "Высокие" + std::string(99993, ' ')},
+      {"water", By::Typed, Repeat("Вода ", 60)},
+      {"directx", By::Typed, Repeat("10.1", 50)}},
+     5},
+    {"ControlCharacters",
+     {{"shadow_enable", By::Set, "Низкие\t"},
+      {"grass", By::Set, "Ультра\r\n"},
+      {"texture", By::Set, "\nВысокие"},
+      {"water", By::Set, "Очень\rвысокие"},
+      {"vsync", By::Set, std::string("\x01\x02\x1b\x7f", 4)},
+      {"directx", By::Set,
+       "1\x08"
+       "1"}},
+     6},
+    {"EmojiAndRightToLeft",
+     {{"shadow_enable", By::Set, "Высокие 🎮"},
+      {"grass", By::Set, "👍🏽👨‍👩‍👧"},
+      {"texture", By::Set, "עברית ‏Высокие"},
+      {"water", By::Set, "\u202eеикосыВ"},
+      {"vsync", By::Typed, "العربية"},
+      {"directx", By::Typed, "١١"}},
+     6},
+    // Near misses stay near misses: case, a blank before, after or inside, and Latin letters that
+    // look like Cyrillic ones (o, e, c, B, a) or a digit that looks like a letter.
+    {"NearMisses",
+     {{"shadow_enable", By::Typed, "откл."},
+      {"grass", By::Typed, "УЛЬТРА"},
+      {"texture", By::Set, " Высокие"},
+      {"water", By::Set, "Высокие "},
+      {"vsync", By::Typed, "Bкл"},
+      {"directx", By::Set, "1 0"}},
+     6},
+    {"LookAlikeLetters",
+     {{"shadow_enable", By::Set, "Oткл."},
+      {"grass", By::Set, "Bысокие"},
+      {"texture", By::Set, "Очень высокиe"},
+      {"water", By::Set, "Низкиe"},
+      {"vsync", By::Set, "5O%"},
+      {"directx", By::Set, "l0"}},
+     6},
+    // Blanks, an empty text, and the exact options between them: only the exact ones count.
+    {"BlanksBesideExactOptions",
+     {{"shadow_enable", By::Set, ""},
+      {"grass", By::Typed, "Ультра"},
+      {"texture", By::Set, "   "},
+      {"water", By::Set, "Очень высокие"},
+      {"vsync", By::Set, "Вкл\u00a0"},
+      {"directx", By::Typed, "11"}},
+     3},
+};
+
+class BadInputs : public ::testing::TestWithParam<BadInput> {
+protected:
+    static void SetUpTestSuite() { StartHeadless(); }
+
+    void SetUp() override {
+        std::random_device seed;
+        dir_ = fs::temp_directory_path() / ("korvo-bad-input-" + std::to_string(seed()));
+        ASSERT_TRUE(fs::create_directory(dir_));
+        old_cwd_ = fs::current_path();
+        fs::current_path(dir_);
+        InstallScriptRecorder(dir_, dir_ / "opened");
+    }
+
+    void TearDown() override {
+        for (const Dialog& dialog : TakeUnansweredDialogs())
+            ADD_FAILURE() << "a dialog nobody answered: " << dialog.title << ": " << dialog.text;
+        RemoveScriptRecorder();
+        fs::current_path(old_cwd_);
+        // The started script may still be running in the folder for a moment.
+        std::error_code error;
+        for (int i = 0; i < 500 && fs::exists(dir_); ++i) {
+            fs::remove_all(dir_, error);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    fs::path dir_;
+    fs::path old_cwd_;
+};
+
+TEST_P(BadInputs, SaveKeepsTheFileRules) {
+    mainform form;
+    Show(form);
+    for (const Entry& entry : GetParam().entries) {
+        if (entry.by == By::Set) {
+            Selector(form, entry.selector).SetText(entry.text);
+        } else {
+            TabTo(form, entry.selector);
+            Type(entry.text);
+        }
+        ProcessEvents();
+    }
+    SelectorTexts shown;
+    for (std::size_t id = 0; id < selector_count; ++id)
+        shown[id] = Selector(form, selectors()[id].name).GetText();
+    // A typed or pasted text reaches the selector unchanged (a toolkit may cut a very long one,
+    // never change what it keeps).
+    for (const Entry& entry : GetParam().entries) {
+        const std::string now = Selector(form, entry.selector).GetText();
+        EXPECT_FALSE(now.empty() && !entry.text.empty()) << entry.selector;
+        EXPECT_EQ(entry.text.substr(0, now.size()), now) << entry.selector;
+    }
+
+    for (Control* control : form.GetControls())
+        if (control->GetName() == "button1")
+            Click(*control);
+    ASSERT_FALSE(form.IsDisposed());
+
+    const std::string saved = ReadFile(dir_ / "settings.xml");
+    EXPECT_EQ(saved, settings_file_bytes(shown));
+    // The byte rules themselves, counted here rather than trusted to the line table.
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 72);
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\r'), 71);
+    std::size_t crlf = 0, bare_lf_at_line = 0, line = 1, empty_lines = 0, line_start = 0;
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        if (saved[i] != '\n')
+            continue;
+        if (i > 0 && saved[i - 1] == '\r')
+            ++crlf;
+        else
+            bare_lf_at_line = line;
+        empty_lines += i == line_start + 1 && saved[line_start] == '\r';
+        line_start = i + 1;
+        ++line;
+    }
+    EXPECT_EQ(crlf, 71u);
+    EXPECT_EQ(bare_lf_at_line, 2u);
+    EXPECT_EQ(empty_lines, static_cast<std::size_t>(GetParam().empty_slots));
+    EXPECT_TRUE(std::all_of(saved.begin(), saved.end(),
+                            [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+    // The save went through to the end: only then is the script started (detached, so awaited;
+    // the bound only keeps a broken start from hanging the suite).
+    const fs::path record = dir_ / "opened";
+    for (int i = 0; i < 3000 && !fs::exists(record); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(ScriptRecord(record), (std::vector<std::string>{dir_.string(), "command.bat"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, BadInputs, ::testing::ValuesIn(bad_inputs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace Korvo_settings

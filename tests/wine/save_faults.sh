@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# Faults only the Unix side under Wine can cause, each set up for real: a file-size limit (with
+# the limit's signal as it comes, and ignored), the working folder removed under a running
+# program, a read-only file, no command.bat, settings.xml as a symbolic link. A failed save must
+# name the file and the reason, keep the old file byte for byte with its mode, leave no temporary
+# file and not start the script. A case that cannot set up its fault fails.
+# Usage: save_faults.sh save_probe.exe saver.exe fixtures-folder   (in test-windows.sh's Wine)
+set -u
+probe=$1
+saver=$2
+fixtures=$3
+[ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX/drive_c" ] || { echo "FAIL: no Wine prefix"; exit 1; }
+# The limit below must not reach the wineserver: have one running before it (exit 2 means one
+# already is).
+wineserver -p 2>/dev/null
+wine cmd /c exit >/dev/null 2>&1 || { echo "FAIL: Wine does not start"; exit 1; }
+
+failures=0
+fail() {
+    echo "FAIL [$case]: $*"
+    failures=$((failures + 1))
+}
+
+name="korvo-faults-$$"
+root="$WINEPREFIX/drive_c/$name"
+old="$root.old"
+trap 'chmod -R u+w "$root" 2>/dev/null; rm -rf "$root" "$old" "$root.in" "$root.out"' EXIT
+printf '<the player\x27s own settings>\r\n' >"$old"
+
+# A fresh player's folder with the old file and a command.bat that leaves a mark when run.
+fresh() {
+    case=$1
+    rm -rf "$root"
+    work="$root/Мои игры (x86) & co"
+    shown="C:\\$name\\Мои игры (x86) & co\\settings.xml"
+    mkdir -p "$work" || fail "cannot make $work"
+    cp "$old" "$work/settings.xml"
+    printf '@echo off\r\necho ran> started.txt\r\n' >"$work/command.bat"
+}
+
+listing() { (cd "$1" && ls -A | sort | tr '\n' ' '); }
+
+# Runs a command in the folder; sets rc and err.
+run() {
+    err=$( (cd "$work" && "$@") 2>&1 >/dev/null)
+    rc=$?
+}
+
+# What every failed save owes the player, given what the folder looked like before.
+expect_refused() {
+    local mode_before=$1 listing_before=$2
+    [ "$rc" -eq 1 ] || fail "exit code $rc, not 1: $err"
+    grep -qF "Не удалось сохранить файл \"$shown\": " <<<"$err" || fail "message: $err"
+    grep -qE 'settings\.xml": [^ ]' <<<"$err" || fail "no reason: $err"
+    cmp -s "$work/settings.xml" "$old" || fail "the old file changed"
+    [ "$(stat -c %a "$work/settings.xml")" = "$mode_before" ] || fail "the mode changed"
+    [ "$(listing "$work")" = "$listing_before" ] || fail "left behind: $(listing "$work")"
+}
+
+# The limit's signal, as a player's shell would leave it, ends the program inside WriteFile: no
+# Windows program can catch it, so there is no message. The old file must survive all the same,
+# and the next save clears the temporary file the ended one left.
+fresh FileSizeLimitSignal
+before=$(listing "$work")
+run sh -c 'ulimit -f 1; exec wine "$0"' "$probe"
+echo "$case: exit $rc"
+if [ "$rc" -eq 1 ]; then
+    expect_refused 644 "$before"
+else
+    [ "$rc" -eq $((128 + 25)) ] || fail "exit code $rc, neither 1 nor the limit's signal: $err"
+    cmp -s "$work/settings.xml" "$old" || fail "the old file changed"
+    ls "$work"/settings.xml.*.tmp >/dev/null 2>&1 || fail "no cut-off temporary file to clear"
+    rm "$work/command.bat"
+    run wine "$probe"
+    [ "$rc" -eq 0 ] || fail "the next save failed: $err"
+    cmp -s "$work/settings.xml" "$fixtures/untouched.xml" || fail "the next save's bytes"
+    [ "$(listing "$work")" = "settings.xml " ] || fail "left behind: $(listing "$work")"
+fi
+
+# With the signal ignored the write comes back short, and the save is refused like any other.
+fresh FileSizeLimitIgnored
+before=$(listing "$work")
+run sh -c 'trap "" XFSZ; ulimit -f 1; exec wine "$0"' "$probe"
+expect_refused 644 "$before"
+echo "$case: $err"
+
+fresh ReadOnly
+chmod 444 "$work/settings.xml"
+before=$(listing "$work")
+run wine "$probe"
+expect_refused 444 "$before"
+echo "$case: $err"
+
+# Windows keeps a program's working folder from being removed (Wine too, for Windows programs);
+# a Unix file manager can. The program is already running in it when it goes.
+fresh FolderRemovedWhileRunning
+rm -f "$WINEPREFIX/drive_c/windows/settings.xml"
+mkfifo "$root.in" || fail "no fifo"
+(cd "$work" && exec wine "$saver" wait <"$root.in" >"$root.out" 2>&1) &
+saver_pid=$!
+exec 3>"$root.in"
+for _ in $(seq 600); do
+    grep -q ready "$root.out" 2>/dev/null && break
+    sleep 0.1
+done
+grep -q ready "$root.out" || { fail "the saver did not start: $(cat "$root.out")"; exit 1; }
+rm -rf "$work"
+[ ! -e "$work" ] || fail "cannot remove the folder"
+echo >&3
+exec 3>&-
+wait "$saver_pid"
+rc=$?
+err=$(cat "$root.out")
+[ "$rc" -eq 1 ] || fail "exit code $rc, not 1: $err"
+grep -qF "Не удалось сохранить файл \"$shown\": " <<<"$err" || fail "message: $err"
+grep -qE 'settings\.xml": [^ ]' <<<"$err" || fail "no reason: $err"
+[ ! -e "$work" ] || fail "the folder came back"
+[ ! -e "$WINEPREFIX/drive_c/windows/settings.xml" ] || fail "saved into the Windows folder"
+echo "$case: $err"
+
+fresh MissingCommandBat
+rm "$work/command.bat"
+run wine "$probe"
+[ "$rc" -eq 0 ] || fail "exit code $rc: $err"
+cmp -s "$work/settings.xml" "$fixtures/untouched.xml" || fail "the saved bytes"
+[ "$(listing "$work")" = "settings.xml " ] || fail "left behind: $(listing "$work")"
+echo "$case: exit $rc"
+
+# Wine renames over the link itself, as MoveFileExW does on Windows: settings.xml becomes a file
+# of its own and the file the link pointed to keeps its old bytes.
+fresh SymbolicLink
+mkdir -p "$root/elsewhere"
+mv "$work/settings.xml" "$root/elsewhere/settings.xml"
+ln -s ../elsewhere/settings.xml "$work/settings.xml"
+rm "$work/command.bat"
+run wine "$probe"
+[ "$rc" -eq 0 ] || fail "exit code $rc: $err"
+[ ! -L "$work/settings.xml" ] || fail "still a link"
+cmp -s "$work/settings.xml" "$fixtures/untouched.xml" || fail "the saved bytes"
+cmp -s "$root/elsewhere/settings.xml" "$old" || fail "the linked file changed"
+[ "$(listing "$work")" = "settings.xml " ] || fail "left behind: $(listing "$work")"
+[ "$(listing "$root/elsewhere")" = "settings.xml " ] || fail "left beside the linked file"
+echo "$case: exit $rc"
+
+[ "$failures" -eq 0 ] && echo "save faults under Wine: OK"
+exit $((failures > 0))
