@@ -308,10 +308,28 @@ TEST_F(Window, AFailedSaveShowsTheErrorAndContinueKeepsTheWindowUsable) {
     EXPECT_EQ(OpenerRecord(), Started("command.bat"));
 }
 
+// The death test's child runs the fixture again and never reaches its TearDown: it works in a
+// folder inside this test's, named through the environment, so nothing outlives the test.
+void SetEnvironment(const char* name, const std::string& value) {
+#ifdef _WIN32
+    _putenv_s(name, value.c_str());
+#else
+    setenv(name, value.c_str(), 1);
+#endif
+}
+
 TEST_F(Window, QuitInTheErrorDialogEndsTheProcessWithCodeOne) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child runs this line too; it keeps the name its parent gave.
+    if (const char* given = std::getenv("KORVO_DEATH_TEST_FOLDER"); !given || !*given)
+        SetEnvironment("KORVO_DEATH_TEST_FOLDER", (dir_ / "child").string());
     EXPECT_EXIT(
         {
+            const fs::path folder = std::getenv("KORVO_DEATH_TEST_FOLDER");
+            fs::current_path(folder.parent_path());
+            RemoveFolder();
+            fs::create_directory(folder);
+            fs::current_path(folder);
             mainform form;
             Show(form);
             MakeReadOnlySettings();
@@ -320,6 +338,7 @@ TEST_F(Window, QuitInTheErrorDialogEndsTheProcessWithCodeOne) {
             std::exit(0);
         },
         ::testing::ExitedWithCode(1), "");
+    SetEnvironment("KORVO_DEATH_TEST_FOLDER", "");
 }
 
 TEST_F(Window, AboutShowsItsTextAsGivenWithOnlyOkAndNoIcon) {
@@ -376,6 +395,19 @@ const Placement design[] = {
     {"directx", {372, 92, 163, 21}, false},  {"label6", {285, 95, 81, 13}, true},
     {"about", {407, 146, 128, 23}, false},
 };
+
+} // namespace
+
+} // namespace Korvo_settings
+
+namespace test_support {
+void PrintTo(TestFont font, std::ostream* os) {
+    *os << (font == TestFont::DesignCell ? "DesignCell" : "Large");
+}
+} // namespace test_support
+
+namespace Korvo_settings {
+namespace {
 
 class Geometry : public Window, public ::testing::WithParamInterface<TestFont> {};
 
