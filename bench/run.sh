@@ -8,6 +8,7 @@ set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 . scripts/packages.sh
+. scripts/virtual-display.sh
 # shellcheck disable=SC2086
 korvo_install $KORVO_RUN_PACKAGES libbenchmark-dev xvfb xauth binutils \
     g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 wine wine64 || exit 1
@@ -25,48 +26,23 @@ wbench="$root/build/bench-windows/bench"
 # Qt wants a private runtime folder; without one it warns on every start.
 export XDG_RUNTIME_DIR="$bench/xdg-runtime"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-export WINEPREFIX="$root/build/bench-wine"
-export WINEARCH=win64
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
 # The loader itself, not the /usr/bin/wine script in front of it.
 wine64=/usr/lib/wine/wine64
 [ -x "$wine64" ] || wine64=$(command -v wine64 || command -v wine)
 
-xvfb_pid=
+korvo_xvfb_pid=
 keeper_pid=
 cleanup() {
     [ -n "$keeper_pid" ] && kill "$keeper_pid" 2>/dev/null
     [ "$windows" = 1 ] && wineserver -k 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    [ -n "$korvo_xvfb_pid" ] && kill "$korvo_xvfb_pid" 2>/dev/null && wait "$korvo_xvfb_pid" 2>/dev/null
 }
 trap cleanup EXIT
 
-display=90
-while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do
-    display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -e "/tmp/.X11-unix/X$display" ] && break
-    sleep 0.1
-done
-[ -e "/tmp/.X11-unix/X$display" ] || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=":$display"
+korvo_start_xvfb || exit 1
 
 if [ "$windows" = 1 ]; then
-    if [ ! -f "$WINEPREFIX/.korvo-ready" ]; then
-        echo "Creating the Wine prefix $WINEPREFIX"
-        rm -rf "$WINEPREFIX"
-        wineboot -i >/dev/null 2>&1
-        wineserver -w
-        # The same fonts and undecorated windows as scripts/test-windows.sh sets up.
-        cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" || exit 1
-        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
-        wineserver -w
-        touch "$WINEPREFIX/.korvo-ready"
-    fi
+    korvo_wine_prefix "$root/build/bench-wine" || exit 1
     # Wine's server, services and desktop process stay up for the whole run, as on a desktop
     # where other Windows programs are open: Wine ends its desktop process when the last window
     # closes and would otherwise start it again inside every measured start.

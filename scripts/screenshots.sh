@@ -35,15 +35,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Starts Xvfb on a free display (Xvfb picks the number) and exports DISPLAY.
+. "$root/scripts/virtual-display.sh"
+
+# A display of its own for each picture.
 start_display() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-    pids+=($!)
-    for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
-    [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-    DISPLAY=":$(cat "$work/display")"
-    export DISPLAY
-    rm "$work/display"
+    korvo_start_xvfb 1024x768x24 || exit 1
+    pids+=("$korvo_xvfb_pid")
 }
 
 # <png> : waits for the window titled korvo_settings of the program started last, lets it draw,
@@ -72,19 +69,7 @@ pids+=($!)
 shoot "$out/screenshot-linux.png"
 
 start_display
-export WINEPREFIX=$root/build/screenshots/wineprefix WINEARCH=win64 WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-if [ ! -f "$WINEPREFIX/.korvo-ready" ]; then
-    rm -rf "$WINEPREFIX" && mkdir -p "$WINEPREFIX"
-    wineboot -i >/dev/null 2>&1
-    wineserver -w
-    # Wine's Tahoma stands in for the Windows GUI font, as in scripts/test-windows.sh.
-    cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
-    # Without a window manager Wine draws the title bar itself, as Windows would.
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
-    wineserver -w
-    touch "$WINEPREFIX/.korvo-ready"
-fi
+korvo_wine_prefix "$root/build/screenshots/wineprefix"
 cp "$windows" "$work/windows/korvo_settings.exe"
 (cd "$work/windows" && exec wine korvo_settings.exe) &
 pids+=($!)

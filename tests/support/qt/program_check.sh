@@ -24,18 +24,9 @@ trap cleanup EXIT
 command -v Xvfb >/dev/null || fail "Xvfb is not installed"
 command -v xdotool >/dev/null || fail "xdotool is not installed"
 
-# Xvfb picks a free display itself and writes its number to the given descriptor.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-tries=0
-while [ ! -s "$work/display" ]; do
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    tries=$((tries + 1))
-    [ "$tries" -le 300 ] || fail "Xvfb gave no display number"
-    sleep 0.1
-done
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
+. "$(dirname "$0")/../../../scripts/virtual-display.sh"
+korvo_start_xvfb 1024x768x24 || fail "no virtual display"
+xvfb_pid=$korvo_xvfb_pid
 unset QT_QPA_PLATFORM
 
 mkdir "$work/cwd"
