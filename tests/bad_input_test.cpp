@@ -6,46 +6,20 @@
 #include "platform/forms.h"
 #include "settings/settings_file.h"
 #include "tests/support/driver.h"
+#include "tests/support/window_fixture.h"
 #include "window/mainform.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
-#include <stdexcept>
-#include <thread>
+#include <string>
+#include <vector>
 
 namespace Korvo_settings {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace platform;
 using namespace test_support;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read " + path.string());
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-ComboBox& Selector(const Form& form, std::string_view name) {
-    for (Control* control : form.GetControls())
-        if (control->GetName() == name)
-            if (auto* box = dynamic_cast<ComboBox*>(control))
-                return *box;
-    throw std::logic_error("the form has no selector " + std::string(name));
-}
-
-void TabTo(const Form& form, const std::string& name) {
-    for (int i = 0; i <= 8 && FocusedControlName(form) != name; ++i)
-        Press(Key::Tab);
-    ASSERT_EQ(FocusedControlName(form), name);
-}
 
 std::string Repeat(std::string_view piece, std::size_t times) {
     std::string text;
@@ -130,42 +104,14 @@ const BadInput bad_inputs[] = {
      3},
 };
 
-class BadInputs : public ::testing::TestWithParam<BadInput> {
-protected:
-    static void SetUpTestSuite() { StartHeadless(); }
-
-    void SetUp() override {
-        std::random_device seed;
-        dir_ = fs::temp_directory_path() / ("korvo-bad-input-" + std::to_string(seed()));
-        ASSERT_TRUE(fs::create_directory(dir_));
-        old_cwd_ = fs::current_path();
-        fs::current_path(dir_);
-        InstallScriptRecorder(dir_, dir_ / "opened");
-    }
-
-    void TearDown() override {
-        for (const Dialog& dialog : TakeUnansweredDialogs())
-            ADD_FAILURE() << "a dialog nobody answered: " << dialog.title << ": " << dialog.text;
-        RemoveScriptRecorder();
-        fs::current_path(old_cwd_);
-        // The started script may still be running in the folder for a moment.
-        std::error_code error;
-        for (int i = 0; i < 500 && fs::exists(dir_); ++i) {
-            fs::remove_all(dir_, error);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-
-    fs::path dir_;
-    fs::path old_cwd_;
-};
+class BadInputs : public Window, public ::testing::WithParamInterface<BadInput> {};
 
 TEST_P(BadInputs, SaveKeepsTheFileRules) {
     mainform form;
     Show(form);
     for (const Entry& entry : GetParam().entries) {
         if (entry.by == By::Set) {
-            Selector(form, entry.selector).SetText(entry.text);
+            Find<ComboBox>(form, entry.selector).SetText(entry.text);
         } else {
             TabTo(form, entry.selector);
             Type(entry.text);
@@ -174,21 +120,19 @@ TEST_P(BadInputs, SaveKeepsTheFileRules) {
     }
     SelectorTexts shown;
     for (std::size_t id = 0; id < selector_count; ++id)
-        shown[id] = Selector(form, selectors()[id].name).GetText();
+        shown[id] = Find<ComboBox>(form, selectors()[id].name).GetText();
     // A typed or pasted text reaches the selector unchanged (a toolkit may cut a very long one,
     // never change what it keeps).
     for (const Entry& entry : GetParam().entries) {
-        const std::string now = Selector(form, entry.selector).GetText();
+        const std::string now = Find<ComboBox>(form, entry.selector).GetText();
         EXPECT_FALSE(now.empty() && !entry.text.empty()) << entry.selector;
         EXPECT_EQ(entry.text.substr(0, now.size()), now) << entry.selector;
     }
 
-    for (Control* control : form.GetControls())
-        if (control->GetName() == "button1")
-            Click(*control);
+    Click(Find(form, "button1"));
     ASSERT_FALSE(form.IsDisposed());
 
-    const std::string saved = ReadFile(dir_ / "settings.xml");
+    const std::string saved = Saved();
     EXPECT_EQ(saved, settings_file_bytes(shown));
     // The byte rules themselves, counted here rather than trusted to the line table.
     EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 72);
@@ -210,12 +154,8 @@ TEST_P(BadInputs, SaveKeepsTheFileRules) {
     EXPECT_EQ(empty_lines, static_cast<std::size_t>(GetParam().empty_slots));
     EXPECT_TRUE(std::all_of(saved.begin(), saved.end(),
                             [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
-    // The save went through to the end: only then is the script started (detached, so awaited;
-    // the bound only keeps a broken start from hanging the suite).
-    const fs::path record = dir_ / "opened";
-    for (int i = 0; i < 3000 && !fs::exists(record); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(ScriptRecord(record), (std::vector<std::string>{dir_.string(), "command.bat"}));
+    // The save went through to the end: only then is the script started.
+    EXPECT_EQ(OpenerRecord(), Started("command.bat"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, BadInputs, ::testing::ValuesIn(bad_inputs),

@@ -2,19 +2,15 @@
 #include "platform/forms.h"
 #include "platform/layout.h"
 #include "tests/support/driver.h"
+#include "tests/support/window_fixture.h"
 #include "window/mainform.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <random>
-#include <stdexcept>
-#include <thread>
 
 namespace Korvo_settings {
 namespace {
@@ -23,101 +19,9 @@ namespace fs = std::filesystem;
 using namespace platform;
 using namespace test_support;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read " + path.string());
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 std::string Fixture(const std::string& name) {
     return ReadFile(fs::path(KORVO_FIXTURES) / name);
 }
-
-template <class T = Control> T& Find(const Form& form, const std::string& name) {
-    for (Control* control : form.GetControls())
-        if (control->GetName() == name)
-            if (auto* found = dynamic_cast<T*>(control))
-                return *found;
-    throw std::logic_error("the form has no control " + name + " of that kind");
-}
-
-// Moves the focus with Tab until it reaches `name`; a control Tab never reaches fails the test.
-void TabTo(const Form& form, const std::string& name) {
-    for (int i = 0; i <= 8 && FocusedControlName(form) != name; ++i)
-        Press(Key::Tab);
-    ASSERT_EQ(FocusedControlName(form), name);
-}
-
-// A folder of its own under the system's temporary one, made by whoever gets its name first.
-fs::path MakeUniqueFolder() {
-    std::random_device seed;
-    std::mt19937_64 random(seed());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path candidate =
-            fs::temp_directory_path() / ("korvo-window-" + std::to_string(random()));
-        if (fs::create_directory(candidate))
-            return candidate;
-    }
-    throw std::runtime_error("no free folder name under " + fs::temp_directory_path().string());
-}
-
-// Each test runs in a fresh working directory, where starting the companion script only leaves
-// a record in `opened` of where it ran and what it was started as.
-class Window : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { StartHeadless(); }
-
-    void SetUp() override {
-        dir_ = MakeUniqueFolder();
-        old_cwd_ = fs::current_path();
-        fs::current_path(dir_);
-        InstallScriptRecorder(dir_, dir_ / "opened");
-    }
-
-    void TearDown() override {
-        for (const Dialog& dialog : TakeUnansweredDialogs())
-            ADD_FAILURE() << "a dialog nobody answered: " << dialog.title << ": " << dialog.text;
-        UnpinDefaultFont();
-        RemoveScriptRecorder();
-        fs::current_path(old_cwd_);
-        RemoveFolder();
-    }
-
-    // A file left read-only would refuse deletion, and the started script may still be running
-    // in the folder, which keeps it from going; the limit only keeps a stuck script from hanging
-    // the suite.
-    void RemoveFolder() const {
-        std::error_code error;
-        for (const auto& entry : fs::recursive_directory_iterator(dir_, error))
-            fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add, error);
-        for (int i = 0; i < 500; ++i) {
-            fs::remove_all(dir_, error);
-            if (!fs::exists(dir_))
-                return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        ADD_FAILURE() << "cannot remove " << dir_ << ": " << error.message();
-    }
-
-    std::string Saved() const { return ReadFile(dir_ / "settings.xml"); }
-
-    // The script runs detached from us, so its record is awaited; the limit only keeps a broken
-    // start from hanging the suite.
-    std::vector<std::string> OpenerRecord() const {
-        const fs::path record = dir_ / "opened";
-        for (int i = 0; i < 3000 && !fs::exists(record); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return ScriptRecord(record);
-    }
-
-    std::vector<std::string> Started(const std::string& file) const {
-        return {dir_.string(), file};
-    }
-
-    fs::path dir_;
-    fs::path old_cwd_;
-};
 
 struct Opening {
     const char* selector;
