@@ -198,7 +198,9 @@ protected:
 private:
     friend class Control;
     friend class Application;
+    // Taking a control out, and putting its platform object into the window, are the platform's.
     void Detach(Control& control);
+    void AttachNative(Control& control);
 
     std::unique_ptr<Native> native_;
     std::vector<Control*> controls_;

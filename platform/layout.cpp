@@ -42,8 +42,4 @@ std::vector<Control*> TabOrder(const std::vector<Control*>& controls) {
     return order;
 }
 
-std::vector<Control*> Form::TabOrder() const {
-    return platform::TabOrder(controls_);
-}
-
 } // namespace platform

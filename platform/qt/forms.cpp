@@ -228,14 +228,6 @@ std::string_view ResourceManager::Lookup(const std::string& name) const {
     return {found->second.constData(), static_cast<std::size_t>(found->second.size())};
 }
 
-Image ResourceManager::GetImage(const std::string& name) const {
-    return {Lookup(name)};
-}
-
-Icon ResourceManager::GetIcon(const std::string& name) const {
-    return {Lookup(name)};
-}
-
 // --- Controls ----------------------------------------------------------------------------------
 
 Control::Native::~Native() {
@@ -403,11 +395,6 @@ Form::~Form() {
         control->parent_ = nullptr;
 }
 
-void Form::Dispose() {
-    if (!disposed_)
-        Dispose(true);
-}
-
 void Form::Dispose(bool disposing) {
     if (disposed_)
         return;
@@ -425,13 +412,7 @@ void Form::Dispose(bool disposing) {
     }
 }
 
-void Form::AddControl(Control& control) {
-    if (control.parent_ == this)
-        return;
-    if (control.parent_)
-        control.parent_->Detach(control);
-    controls_.push_back(&control);
-    control.parent_ = this;
+void Form::AttachNative(Control& control) {
     if (QWidget* widget = WidgetOf(control)) {
         if (FormWindow* window = WindowOf(*this)) {
             widget->setParent(window);
@@ -446,17 +427,6 @@ void Form::AddControl(Control& control) {
 void Form::Detach(Control& control) {
     std::erase(controls_, &control);
     control.parent_ = nullptr;
-}
-
-void Form::SuspendLayout() {
-    ++layout_suspended_;
-}
-
-void Form::ResumeLayout(bool perform_layout) {
-    if (layout_suspended_ > 0)
-        --layout_suspended_;
-    if (perform_layout)
-        PerformLayout();
 }
 
 SizeF Form::ScaleFactor() const {

@@ -704,14 +704,6 @@ std::string_view ResourceManager::Lookup(const std::string& name) const {
     return {static_cast<const char*>(data), ::SizeofResource(module, info)};
 }
 
-Image ResourceManager::GetImage(const std::string& name) const {
-    return {Lookup(name)};
-}
-
-Icon ResourceManager::GetIcon(const std::string& name) const {
-    return {Lookup(name)};
-}
-
 // ---- controls ----
 
 Control::Control(std::unique_ptr<Native> native) : native_(std::move(native)) {
@@ -857,11 +849,6 @@ Form::~Form() {
         control->parent_ = nullptr;
 }
 
-void Form::Dispose() {
-    if (!disposed_)
-        Dispose(true);
-}
-
 void Form::Dispose(bool /*disposing*/) {
     if (disposed_)
         return;
@@ -877,13 +864,7 @@ void Form::Detach(Control& control) {
     control.parent_ = nullptr;
 }
 
-void Form::AddControl(Control& control) {
-    if (control.parent_ == this)
-        return;
-    if (control.parent_)
-        control.parent_->Detach(control);
-    controls_.push_back(&control);
-    control.parent_ = this;
+void Form::AttachNative(Control& control) {
     if (!native_->hwnd)
         return;
     // Ids follow the order of adding and never reuse one still in the window.
@@ -891,17 +872,6 @@ void Form::AddControl(Control& control) {
     control.native_->CreateWindowIn(native_->hwnd, next_id++, native_->font);
     Place(control);
     Restack(*this);
-}
-
-void Form::SuspendLayout() {
-    ++layout_suspended_;
-}
-
-void Form::ResumeLayout(bool perform_layout) {
-    if (layout_suspended_ > 0)
-        --layout_suspended_;
-    if (perform_layout && layout_suspended_ == 0)
-        PerformLayout();
 }
 
 SizeF Form::ScaleFactor() const {
