@@ -6,12 +6,12 @@
 #include "platform/forms.h"
 #include "settings/settings_file.h"
 #include "tests/support/driver.h"
+#include "tests/support/file_shape.h"
 #include "tests/support/window_fixture.h"
 #include "window/mainform.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -134,26 +134,14 @@ TEST_P(BadInputs, SaveKeepsTheFileRules) {
 
     const std::string saved = Saved();
     EXPECT_EQ(saved, settings_file_bytes(shown));
-    // The byte rules themselves, counted here rather than trusted to the line table.
-    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 72);
-    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\r'), 71);
-    std::size_t crlf = 0, bare_lf_at_line = 0, line = 1, empty_lines = 0, line_start = 0;
-    for (std::size_t i = 0; i < saved.size(); ++i) {
-        if (saved[i] != '\n')
-            continue;
-        if (i > 0 && saved[i - 1] == '\r')
-            ++crlf;
-        else
-            bare_lf_at_line = line;
-        empty_lines += i == line_start + 1 && saved[line_start] == '\r';
-        line_start = i + 1;
-        ++line;
-    }
-    EXPECT_EQ(crlf, 71u);
-    EXPECT_EQ(bare_lf_at_line, 2u);
-    EXPECT_EQ(empty_lines, static_cast<std::size_t>(GetParam().empty_slots));
-    EXPECT_TRUE(std::all_of(saved.begin(), saved.end(),
-                            [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+    // The byte rules themselves, counted from the bytes rather than trusted to the line table.
+    const FileShape shape = MeasureFile(saved);
+    EXPECT_EQ(shape.lf, 72u);
+    EXPECT_EQ(shape.cr, 71u);
+    EXPECT_EQ(shape.crlf, 71u);
+    EXPECT_EQ(shape.bare_lf_line, 2u);
+    EXPECT_EQ(shape.empty_lines, static_cast<std::size_t>(GetParam().empty_slots));
+    EXPECT_TRUE(shape.ascii);
     // The save went through to the end: only then is the script started.
     EXPECT_EQ(OpenerRecord(), Started("command.bat"));
 }

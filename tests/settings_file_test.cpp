@@ -1,8 +1,8 @@
 #include "settings/settings_file.h"
+#include "tests/support/file_shape.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -44,17 +44,14 @@ INSTANTIATE_TEST_SUITE_P(
 // The rules every file must keep, for any texts: 72 lines, one bare LF as line 2, CR LF after all
 // others and nothing after the last, ASCII only.
 void ExpectWellFormed(const std::string& bytes) {
-    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 72);
+    const test_support::FileShape shape = test_support::MeasureFile(bytes);
+    EXPECT_EQ(shape.lf, 72u);
     EXPECT_EQ(bytes.find("?>\r\n\n<Settings>\r\n"),
               std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"").size());
-    std::size_t crlf = 0;
-    for (std::size_t i = 0; i + 1 < bytes.size(); ++i)
-        crlf += bytes[i] == '\r' && bytes[i + 1] == '\n';
-    EXPECT_EQ(crlf, 71u);
-    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\r'), 71);
+    EXPECT_EQ(shape.crlf, 71u);
+    EXPECT_EQ(shape.cr, 71u);
     EXPECT_TRUE(bytes.ends_with("</Settings>\r\n"));
-    EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(),
-                            [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+    EXPECT_TRUE(shape.ascii);
 }
 
 // Every combination of accepted texts gives a file of the same length, since all lines of one

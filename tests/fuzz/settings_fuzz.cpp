@@ -1,6 +1,7 @@
 // Any texts typed into the six selectors: the file must keep its shape and never take in a byte of
 // what was typed. Input: the six texts separated by NUL bytes.
 #include "settings/settings_file.h"
+#include "tests/support/file_shape.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -34,17 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             expected_size += line->size();
     Require(bytes.size() == expected_size);
 
-    std::size_t lf = 0, crlf = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        Require(static_cast<unsigned char>(bytes[i]) < 0x80);
-        if (bytes[i] == '\n') {
-            ++lf;
-            crlf += i > 0 && bytes[i - 1] == '\r';
-        }
-        if (bytes[i] == '\r')
-            Require(i + 1 < bytes.size() && bytes[i + 1] == '\n');
-    }
-    Require(lf == 72 && crlf == 71);
+    const test_support::FileShape shape = test_support::MeasureFile(bytes);
+    Require(shape.ascii && !shape.lone_cr);
+    Require(shape.lf == 72 && shape.crlf == 71);
     Require(bytes.ends_with("</Settings>\r\n"));
     return 0;
 }
