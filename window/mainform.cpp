@@ -38,70 +38,32 @@ struct mainform_layout {
 
 // label2 and label4 are white with black text; label6 is filled with the window's colour so the
 // picture does not show through behind "DirectX версия".
+// clang-format off
 const Row mainform_layout::rows[selector_count] = {
-    {shadow_enable,
-     &mainform::label1,
-     {8, 13, 32, 13},
-     0,
-     Color::Default,
-     Color::Default,
-     &mainform::shadow_enable,
-     {71, 13, 156, 21},
-     1},
-    {grass,
-     &mainform::label2,
-     {328, 13, 38, 13},
-     0,
-     Color::White,
-     Color::Black,
-     &mainform::grass,
-     {372, 13, 163, 21},
-     1},
-    {texture,
-     &mainform::label3,
-     {8, 57, 56, 13},
-     0,
-     Color::Default,
-     Color::Default,
-     &mainform::texture,
-     {71, 57, 156, 21},
-     1},
-    {water,
-     &mainform::label4,
-     {328, 57, 32, 13},
-     0,
-     Color::White,
-     Color::Black,
-     &mainform::water,
-     {372, 57, 163, 21},
-     1},
-    {vsync,
-     &mainform::label5,
-     {8, 95, 61, 13},
-     4,
-     Color::Default,
-     Color::Default,
-     &mainform::vsync,
-     {71, 95, 156, 21},
-     5},
+    // id            caption           its bounds          tab  back          fore
+    //               selector                 its bounds          tab
+    {shadow_enable, &mainform::label1, {8, 13, 32, 13},    0, Color::Default, Color::Default,
+                    &mainform::shadow_enable, {71, 13, 156, 21},  1},
+    {grass,         &mainform::label2, {328, 13, 38, 13},  0, Color::White,   Color::Black,
+                    &mainform::grass,         {372, 13, 163, 21}, 1},
+    {texture,       &mainform::label3, {8, 57, 56, 13},    0, Color::Default, Color::Default,
+                    &mainform::texture,       {71, 57, 156, 21},  1},
+    {water,         &mainform::label4, {328, 57, 32, 13},  0, Color::White,   Color::Black,
+                    &mainform::water,         {372, 57, 163, 21}, 1},
+    {vsync,         &mainform::label5, {8, 95, 61, 13},    4, Color::Default, Color::Default,
+                    &mainform::vsync,         {71, 95, 156, 21},  5},
     // directx sits 3 pixels above its caption: that is how the window has always looked.
-    {directx,
-     &mainform::label6,
-     {285, 95, 81, 13},
-     6,
-     Color::Default,
-     Color::Default,
-     &mainform::directx,
-     {372, 92, 163, 21},
-     7},
+    {directx,       &mainform::label6, {285, 95, 81, 13},  6, Color::Default, Color::Default,
+                    &mainform::directx,       {372, 92, 163, 21}, 7},
 };
+// clang-format on
 
 namespace {
 
 // 74 blanks carry the name towards the right-hand end of the footer.
 const std::string footer = "Для Korvo" + std::string(74, ' ') + "korvo_settings v.1.0";
 
-void Place(Control& control, const char* name, Rectangle bounds, int tab_index) {
+void Place(Control& control, const std::string& name, Rectangle bounds, int tab_index) {
     control.SetName(name);
     control.SetLocation({bounds.X, bounds.Y});
     control.SetSize({bounds.Width, bounds.Height});
@@ -141,7 +103,7 @@ void mainform::InitializeComponent() {
             caption.SetBackColor(row.caption_back);
         if (row.caption_fore != Color::Default)
             caption.SetForeColor(row.caption_fore);
-        Place(caption, ("label" + std::to_string(&row - rows + 1)).c_str(), row.caption_bounds,
+        Place(caption, "label" + std::to_string(&row - rows + 1), row.caption_bounds,
               row.caption_tab_index);
         caption.SetText(std::string(selector.caption));
 
@@ -149,7 +111,7 @@ void mainform::InitializeComponent() {
         // for the others "..." is no item and nothing is selected.
         ComboBox& box = *(this->*row.selector);
         box.AddItems({selector.options.begin(), selector.options.end()});
-        Place(box, std::string(selector.name).c_str(), row.selector_bounds, row.selector_tab_index);
+        Place(box, std::string(selector.name), row.selector_bounds, row.selector_tab_index);
         box.SetText(std::string(selector.initial_text));
     }
 
