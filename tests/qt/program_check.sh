@@ -24,7 +24,7 @@ trap cleanup EXIT
 command -v Xvfb >/dev/null || fail "Xvfb is not installed"
 command -v xdotool >/dev/null || fail "xdotool is not installed"
 
-. "$(dirname "$0")/../../../scripts/virtual-display.sh"
+. "$(dirname "$0")/../../scripts/virtual-display.sh"
 korvo_start_xvfb 1024x768x24 || fail "no virtual display"
 xvfb_pid=$korvo_xvfb_pid
 unset QT_QPA_PLATFORM
