@@ -1,10 +1,36 @@
 #include "platform/forms.h"
 
 #include "platform/layout.h"
+#include "platform/texts.h"
+#include "platform/toolkit.h"
 
-// The parts of the toolkit that are bookkeeping alone, the same on every platform.
+#include <cstdlib>
+#include <exception>
+
+// The parts of the toolkit that are the same on every platform: the bookkeeping, the layout's
+// arithmetic and the error dialog's flow. Each platform only does what its own objects need.
 
 namespace platform {
+
+namespace toolkit {
+
+void Invoke(const std::function<void()>& handler) {
+    if (!handler)
+        return;
+    std::string message;
+    try {
+        handler();
+        return;
+    } catch (const std::exception& error) {
+        message = error.what();
+    } catch (...) {
+        message = texts::unknown_error;
+    }
+    if (!AskToContinue(texts::ErrorDialogText(message)))
+        std::_Exit(1);
+}
+
+} // namespace toolkit
 
 Image ResourceManager::GetImage(const std::string& name) const {
     return {Lookup(name)};
@@ -14,9 +40,55 @@ Icon ResourceManager::GetIcon(const std::string& name) const {
     return {Lookup(name)};
 }
 
+// ---- controls ----
+
+Control::Control(Native* native) : native_(native) {}
+
+Control::~Control() {
+    if (parent_)
+        parent_->Detach(*this);
+}
+
+void Control::SetLocation(Point location) {
+    location_ = location;
+    if (parent_)
+        parent_->PerformLayout();
+}
+
+void Control::SetSize(Size size) {
+    size_ = size;
+    if (parent_)
+        parent_->PerformLayout();
+}
+
+void Control::SetAutoSize(bool on) {
+    auto_size_ = on;
+    if (parent_)
+        parent_->PerformLayout();
+}
+
+// ---- the form ----
+
+Form::~Form() {
+    Dispose(true);
+    for (Control* control : controls_)
+        control->parent_ = nullptr;
+}
+
 void Form::Dispose() {
     if (!disposed_)
         Dispose(true);
+}
+
+void Form::Dispose(bool disposing) {
+    if (disposed_)
+        return;
+    disposed_ = true;
+    if (!disposing)
+        return;
+    for (Control* control : controls_)
+        ReleaseNative(*control);
+    ReleaseNative();
 }
 
 void Form::AddControl(Control& control) {
@@ -26,7 +98,15 @@ void Form::AddControl(Control& control) {
         control.parent_->Detach(control);
     controls_.push_back(&control);
     control.parent_ = this;
-    AttachNative(control);
+    if (!disposed_)
+        AttachNative(control);
+    PerformLayout();
+}
+
+void Form::Detach(Control& control) {
+    std::erase(controls_, &control);
+    ReleaseNative(control);
+    control.parent_ = nullptr;
 }
 
 void Form::SuspendLayout() {
@@ -38,6 +118,31 @@ void Form::ResumeLayout(bool perform_layout) {
         --layout_suspended_;
     if (perform_layout && layout_suspended_ == 0)
         PerformLayout();
+}
+
+SizeF Form::ScaleFactor() const {
+    if (auto_scale_mode_ != AutoScaleMode::Font)
+        return {1, 1};
+    return CellRatio(FontCell(MeasureLetters()), auto_scale_dimensions_);
+}
+
+void Form::PerformLayout() {
+    if (layout_suspended_ > 0 || disposed_)
+        return;
+    const SizeF factor = ScaleFactor();
+    for (Control* control : controls_) {
+        const Point at = control->GetLocation();
+        const Size size = control->GetSize();
+        PlaceNative(*control, ScaleRectangle({at.X, at.Y, size.Width, size.Height}, factor));
+    }
+    const Rectangle client =
+        ScaleRectangle({0, 0, client_size_.Width, client_size_.Height}, factor);
+    SizeNative({client.Width, client.Height});
+}
+
+void Form::SetClientSize(Size size) {
+    client_size_ = size;
+    PerformLayout();
 }
 
 std::vector<Control*> Form::TabOrder() const {

@@ -100,11 +100,16 @@ public:
     Native* GetNative() const { return native_.get(); }
 
 protected:
-    explicit Control(std::unique_ptr<Native> native);
+    // Takes ownership of `native`, made by the kind of control that derives from this.
+    explicit Control(Native* native);
 
 private:
     friend class Form;
-    std::unique_ptr<Native> native_;
+    // Defined by each platform, where Native is complete; the rest of Control is shared.
+    struct NativeDeleter {
+        void operator()(Native* native) const;
+    };
+    std::unique_ptr<Native, NativeDeleter> native_;
     Form* parent_ = nullptr;
     std::string name_;
     Point location_;
@@ -198,11 +203,24 @@ protected:
 private:
     friend class Control;
     friend class Application;
-    // Taking a control out, and putting its platform object into the window, are the platform's.
     void Detach(Control& control);
+    // The platform's part of adding, laying out and disposing; the bookkeeping around it is
+    // shared (platform/forms.cpp).
     void AttachNative(Control& control);
+    // Keeps what the control shows and lets its window go.
+    void ReleaseNative(Control& control);
+    void ReleaseNative();
+    // Puts the control's window at `bounds`, in pixels of the client area.
+    void PlaceNative(Control& control, Rectangle bounds);
+    // Gives the client area `size` pixels.
+    void SizeNative(Size size);
+    // The width of the 52 Latin letters and the height of a line in the window's font, in pixels.
+    Size MeasureLetters() const;
 
-    std::unique_ptr<Native> native_;
+    struct NativeDeleter {
+        void operator()(Native* native) const;
+    };
+    std::unique_ptr<Native, NativeDeleter> native_;
     std::vector<Control*> controls_;
     bool disposed_ = false;
     int layout_suspended_ = 0;

@@ -5,6 +5,11 @@
 
 namespace platform {
 
+SizeF FontCell(Size letters) {
+    // Half-pixels up, in integers: (w / 26 + 1) / 2 is w / 52 rounded.
+    return {static_cast<double>((letters.Width / 26 + 1) / 2), static_cast<double>(letters.Height)};
+}
+
 SizeF CellRatio(SizeF font_cell, SizeF design_cell) {
     return {font_cell.Width / design_cell.Width, font_cell.Height / design_cell.Height};
 }

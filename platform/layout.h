@@ -6,6 +6,12 @@ namespace platform {
 
 // Pure geometry shared by every implementation of the toolkit.
 
+// A font's average character cell from `letters`, the width of the 52 Latin letters and the line
+// height: the average width rounded to whole pixels, as Windows measures dialog units. The design
+// cell of a window is measured that way, so the same rounding reproduces its layout on every
+// toolkit.
+SizeF FontCell(Size letters);
+
 // The factor that takes the design cell to the font's cell.
 SizeF CellRatio(SizeF font_cell, SizeF design_cell);
 

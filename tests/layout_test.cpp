@@ -41,5 +41,21 @@ TEST(ScaleRectangle, KeepsNeighboursTouching) {
               (Rectangle{0, 0, 819, 264}));
 }
 
+// The cell is the average letter width rounded to whole pixels, as dialog units measure it:
+// 52 letters 312 pixels wide are a 6-pixel cell, and a half pixel rounds up.
+TEST(FontCell, RoundsTheAverageWidthToWholePixels) {
+    struct Case {
+        Size letters;
+        double width, height;
+    };
+    for (const Case& c : {Case{{312, 13}, 6, 13}, Case{{337, 15}, 6, 15}, Case{{338, 15}, 7, 15},
+                          Case{{363, 16}, 7, 16}, Case{{364, 16}, 7, 16}, Case{{389, 19}, 7, 19},
+                          Case{{390, 19}, 8, 19}, Case{{0, 0}, 0, 0}}) {
+        const SizeF cell = FontCell(c.letters);
+        EXPECT_EQ(cell.Width, c.width) << c.letters.Width;
+        EXPECT_EQ(cell.Height, c.height) << c.letters.Width;
+    }
+}
+
 } // namespace
 } // namespace platform

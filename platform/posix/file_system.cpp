@@ -1,6 +1,7 @@
 #include "platform/file_system.h"
 
 #include "platform/error.h"
+#include "platform/texts.h"
 
 #include <cerrno>
 #include <climits>
@@ -48,13 +49,12 @@ std::string Reason(int error) {
     case ENFILE:
         return "Открыто слишком много файлов";
     default:
-        return std::string("Системная ошибка ") + std::to_string(error) + " (" +
-               std::strerror(error) + ")";
+        return texts::SystemError(error) + " (" + std::strerror(error) + ")";
     }
 }
 
 [[noreturn]] void Fail(const std::string& path, int error) {
-    throw Error("Не удалось сохранить файл \"" + path + "\": " + Reason(error));
+    throw Error(texts::SaveFailed(path, Reason(error)));
 }
 
 std::string DirectoryOf(const std::string& path) {

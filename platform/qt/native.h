@@ -4,23 +4,33 @@
 
 #include "platform/forms.h"
 
+#include <QColor>
+#include <QImage>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include <string>
+#include <string_view>
 
 namespace platform {
 
+// One kind of native object per kind of control: each knows its own widget's text.
 struct Control::Native {
     explicit Native(QWidget* widget) : widget(widget) {}
     Native(const Native&) = delete;
     Native& operator=(const Native&) = delete;
     // Deletes the widget unless the form's window took it down first.
-    ~Native();
+    virtual ~Native();
+
+    virtual void SetText(const QString& text) = 0;
+    virtual QString Text() const = 0;
+    // Takes the keyboard focus as the window opens.
+    virtual void FocusOnOpen() { widget->setFocus(Qt::TabFocusReason); }
 
     // Null once the form has been disposed.
     QPointer<QWidget> widget;
-    // The text as last set, kept for a control whose widget is gone.
+    // The text the control showed last, kept for a control whose widget is gone.
     std::string text;
 };
 
@@ -37,5 +47,23 @@ struct Form::Native {
 // Shows the form's window, gives it the keyboard and puts the focus on the first control of the
 // tab order, as happens when the window opens.
 void ShowForm(Form& form);
+
+// UTF-8 at the toolkit's boundary.
+inline QString ToQt(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+inline std::string FromQt(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+// An invalid colour for Default and Transparent, which keep the inherited palette.
+QColor ToQt(Color color);
+
+// The PNG decoded, premultiplied for drawing. Throws platform::Error when it is not a PNG.
+QImage DecodePng(std::string_view png);
+
+// A closed dialog hands the keyboard back to the window it was over. Window managers do it too,
+// but not every platform has one.
+void GiveBackActivation(QWidget* owner);
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/file_system.h"
 
 #include "platform/error.h"
+#include "platform/texts.h"
 #include "platform/win32/native.h"
 
 #include <algorithm>
@@ -34,12 +35,12 @@ std::string Reason(DWORD error) {
                                 message.back() == L'.' || message.back() == L' '))
         message.pop_back();
     if (message.empty())
-        return "Системная ошибка " + std::to_string(error);
+        return texts::SystemError(static_cast<long>(error));
     return Narrow(message);
 }
 
 [[noreturn]] void Fail(const std::string& path, DWORD error) {
-    throw Error("Не удалось сохранить файл \"" + path + "\": " + Reason(error));
+    throw Error(texts::SaveFailed(path, Reason(error)));
 }
 
 std::wstring FullPathOf(const std::wstring& path) {

@@ -1,0 +1,59 @@
+#include "platform/error.h"
+#include "platform/qt/native.h"
+#include "platform/texts.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QStyle>
+#include <QStyleFactory>
+
+namespace platform {
+
+void GiveBackActivation(QWidget* owner) {
+    if (owner && owner->isVisible())
+        owner->activateWindow();
+}
+
+void Application::SetCompatibleTextRenderingDefault(bool) {
+    // Qt has a single text renderer, so the choice itself changes nothing here.
+    if (!QApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "korvo";
+        static char* argv[] = {name, nullptr};
+        // Lives for the rest of the program; Qt keeps the pointer.
+        new QApplication(argc, argv);
+    }
+    // The classic unthemed look, whatever the desktop's theme.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    // Only Run decides when the loop ends. Qt would otherwise quit the application when a
+    // message box closes while the form is hidden, and every later loop would return at once.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void Application::Run(Form& form) {
+    if (!QApplication::instance())
+        SetCompatibleTextRenderingDefault(false);
+    QWidget* window = form.GetNative()->window.data();
+    if (!window)
+        throw Error(texts::window_closed);
+    QEventLoop loop;
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    ShowForm(form);
+    loop.exec();
+}
+
+DialogResult MessageBox::Show(const std::string& text, const std::string& caption) {
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(ToQt(caption));
+    // Plain text: the line feeds and the blanks around them are shown as they are.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(ToQt(text));
+    box.setIcon(QMessageBox::NoIcon);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+    GiveBackActivation(box.parentWidget());
+    return DialogResult::OK;
+}
+
+} // namespace platform

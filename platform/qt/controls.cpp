@@ -1,0 +1,204 @@
+#include "platform/qt/native.h"
+#include "platform/toolkit.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+
+namespace platform {
+
+QColor ToQt(Color color) {
+    switch (color) {
+    case Color::White:
+        return Qt::white;
+    case Color::Black:
+        return Qt::black;
+    case Color::ButtonHighlight:
+        // The light edge of a raised button in the style's palette: white in the classic look.
+        return QApplication::palette().color(QPalette::Light);
+    case Color::Default:
+    case Color::Transparent:
+        break;
+    }
+    return {};
+}
+
+Control::Native::~Native() {
+    delete widget.data();
+}
+
+void Control::NativeDeleter::operator()(Native* native) const {
+    delete native;
+}
+
+namespace {
+
+// A button that also answers Enter while it has the focus, as Windows buttons do. It is never a
+// default button: Enter anywhere else in the window presses nothing.
+class PushButton : public QPushButton {
+public:
+    PushButton() {
+        setAutoDefault(false);
+        setDefault(false);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+            !event->isAutoRepeat()) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
+// Each kind's native object makes its widget, so the widget's type is known where it is used.
+template <class Widget> struct NativeOf : Control::Native {
+    NativeOf() : Native(new Widget) {}
+    Widget* Get() const { return static_cast<Widget*>(widget.data()); }
+};
+
+struct LabelNative : NativeOf<QLabel> {
+    LabelNative() {
+        QLabel* label = Get();
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setFocusPolicy(Qt::NoFocus);
+        label->setContentsMargins(0, 0, 0, 0);
+        // Labels fill their rectangle with the window's colour unless told to be see-through.
+        label->setAutoFillBackground(true);
+    }
+    void SetText(const QString& text) override { Get()->setText(text); }
+    QString Text() const override { return Get()->text(); }
+};
+
+struct ComboBoxNative : NativeOf<QComboBox> {
+    ComboBoxNative() {
+        QComboBox* box = Get();
+        box->setEditable(true);
+        // What the player types is the choice, letter for letter: it is never added to the list,
+        // and the editor's completer would replace it with the nearest item in another case.
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setCompleter(nullptr);
+        box->setMaxVisibleItems(8);
+        box->setFocusPolicy(Qt::StrongFocus);
+    }
+    void SetText(const QString& text) override {
+        // A text equal to an item selects it; any other text is shown with nothing selected.
+        QComboBox* box = Get();
+        const int index = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        box->setCurrentIndex(index);
+        if (index < 0)
+            box->setEditText(text);
+    }
+    QString Text() const override { return Get()->currentText(); }
+    void FocusOnOpen() override {
+        Native::FocusOnOpen();
+        // Focus that comes with the window's activation selects nothing in Qt; a selector
+        // reached by Tab has its text selected, so typing replaces it. Opening counts as that.
+        if (QLineEdit* editor = Get()->lineEdit())
+            editor->selectAll();
+    }
+};
+
+struct ButtonNative : NativeOf<PushButton> {
+    void SetText(const QString& text) override { Get()->setText(text); }
+    QString Text() const override { return Get()->text(); }
+};
+
+QComboBox* BoxOf(const ComboBox& box) {
+    return static_cast<ComboBoxNative*>(box.GetNative())->Get();
+}
+
+} // namespace
+
+void Control::SetName(const std::string& name) {
+    name_ = name;
+    if (QWidget* widget = native_->widget.data())
+        widget->setObjectName(ToQt(name));
+}
+
+void Control::SetText(const std::string& text) {
+    native_->text = text;
+    if (native_->widget)
+        native_->SetText(ToQt(text));
+    if (auto_size_ && parent_)
+        parent_->PerformLayout();
+}
+
+std::string Control::GetText() const {
+    if (native_->widget)
+        return FromQt(native_->Text());
+    return native_->text;
+}
+
+void Control::SetBackColor(Color color) {
+    back_color_ = color;
+    QWidget* widget = native_->widget.data();
+    if (!widget)
+        return;
+    // Default and see-through keep the inherited palette: the window's colour, which a filled
+    // control paints over whatever lies behind it.
+    if (color != Color::Default && color != Color::Transparent) {
+        QPalette palette = widget->palette();
+        for (auto role : {QPalette::Window, QPalette::Button, QPalette::Base})
+            palette.setColor(role, ToQt(color));
+        widget->setPalette(palette);
+    }
+    widget->setAutoFillBackground(color != Color::Transparent);
+}
+
+void Control::SetForeColor(Color color) {
+    fore_color_ = color;
+    QWidget* widget = native_->widget.data();
+    if (!widget || color == Color::Default || color == Color::Transparent)
+        return;
+    QPalette palette = widget->palette();
+    for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        palette.setColor(role, ToQt(color));
+    widget->setPalette(palette);
+}
+
+Label::Label() : Control(new LabelNative) {}
+
+ComboBox::ComboBox() : Control(new ComboBoxNative) {}
+
+void ComboBox::AddItems(const std::vector<std::string>& items) {
+    QComboBox* box = BoxOf(*this);
+    if (!box)
+        return;
+    // Qt selects the first item that enters an empty list; here adding items selects nothing.
+    const int index = box->currentIndex();
+    const QString text = box->currentText();
+    for (const std::string& item : items)
+        box->addItem(ToQt(item));
+    if (index < 0) {
+        box->setCurrentIndex(-1);
+        box->setEditText(text);
+    }
+}
+
+std::vector<std::string> ComboBox::GetItems() const {
+    std::vector<std::string> items;
+    if (QComboBox* box = BoxOf(*this))
+        for (int i = 0; i < box->count(); ++i)
+            items.push_back(FromQt(box->itemText(i)));
+    return items;
+}
+
+int ComboBox::GetSelectedIndex() const {
+    QComboBox* box = BoxOf(*this);
+    return box ? box->currentIndex() : -1;
+}
+
+Button::Button() : Control(new ButtonNative) {
+    QObject::connect(static_cast<ButtonNative*>(GetNative())->Get(), &QPushButton::clicked,
+                     [this] { toolkit::Invoke(Click); });
+}
+
+} // namespace platform

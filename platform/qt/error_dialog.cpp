@@ -1,0 +1,28 @@
+#include "platform/qt/native.h"
+#include "platform/texts.h"
+#include "platform/toolkit.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace platform::toolkit {
+
+bool AskToContinue(const std::string& text) {
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(ToQt(texts::error_title));
+    box.setIcon(QMessageBox::Critical);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(ToQt(text));
+    QPushButton* resume = box.addButton(ToQt(texts::error_continue), QMessageBox::AcceptRole);
+    QPushButton* quit = box.addButton(ToQt(texts::error_quit), QMessageBox::DestructiveRole);
+    box.setDefaultButton(resume);
+    box.setEscapeButton(resume);
+    box.exec();
+    if (box.clickedButton() == quit)
+        return false;
+    GiveBackActivation(box.parentWidget());
+    return true;
+}
+
+} // namespace platform::toolkit

@@ -1,0 +1,245 @@
+#include "platform/error.h"
+#include "platform/layout.h"
+#include "platform/qt/native.h"
+#include "platform/texts.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+
+namespace platform {
+namespace {
+
+// The form's top-level window: paints the background colour and picture and turns a close into
+// the form's disposal.
+class FormWindow : public QWidget {
+public:
+    explicit FormWindow(Form& form) : form_(&form) {
+        setAutoFillBackground(true);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    void Release() { form_ = nullptr; }
+    bool Closing() const { return closing_; }
+
+    void SetImage(QImage image) {
+        image_ = std::move(image);
+        scaled_ = {};
+        update();
+    }
+    void SetLayout(ImageLayout layout) {
+        layout_ = layout;
+        scaled_ = {};
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (image_.isNull())
+            return;
+        Rectangle where{0, 0, image_.width(), image_.height()};
+        if (layout_ == ImageLayout::Zoom)
+            where = ZoomRectangle({image_.width(), image_.height()}, {width(), height()});
+        if (where.Width <= 0 || where.Height <= 0)
+            return;
+        if (scaled_.size() != QSize(where.Width, where.Height))
+            scaled_ = QPixmap::fromImage(image_.scaled(
+                where.Width, where.Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        QPainter painter(this);
+        painter.drawPixmap(where.X, where.Y, scaled_);
+    }
+
+    void closeEvent(QCloseEvent* event) override {
+        event->accept();
+        // The window cannot be deleted inside its own close event: disposal sees the flag and
+        // leaves the deletion to the event loop.
+        closing_ = true;
+        if (form_)
+            form_->Dispose();
+    }
+
+private:
+    Form* form_;
+    bool closing_ = false;
+    QImage image_;
+    ImageLayout layout_ = ImageLayout::None;
+    QPixmap scaled_;
+};
+
+FormWindow* WindowOf(const Form& form) {
+    return static_cast<FormWindow*>(form.GetNative()->window.data());
+}
+
+void ApplyWindowFlags(QWidget& window, FormBorderStyle border, bool maximize_box) {
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                            Qt::WindowCloseButtonHint;
+    if (maximize_box && border == FormBorderStyle::Sizable)
+        flags |= Qt::WindowMaximizeButtonHint;
+    const bool visible = window.isVisible();
+    window.setWindowFlags(flags);
+    if (visible)
+        window.show();
+}
+
+bool IsFixed(const QWidget& window) {
+    return window.minimumSize() == window.maximumSize();
+}
+
+} // namespace
+
+Form::Native::~Native() {
+    if (auto* form_window = static_cast<FormWindow*>(window.data())) {
+        form_window->Release();
+        delete form_window;
+    }
+}
+
+void Form::NativeDeleter::operator()(Native* native) const {
+    delete native;
+}
+
+Form::Form() : native_(new Native) {
+    auto* window = new FormWindow(*this);
+    native_->window = window;
+    ApplyWindowFlags(*window, FormBorderStyle::Sizable, true);
+}
+
+void Form::ReleaseNative(Control& control) {
+    // The widget goes with the window; what it showed stays readable.
+    if (control.native_->widget)
+        control.native_->text = FromQt(control.native_->Text());
+}
+
+void Form::ReleaseNative() {
+    if (FormWindow* window = WindowOf(*this)) {
+        window->hide();
+        window->Release();
+        // Deleting the window deletes the controls' widgets with it.
+        if (window->Closing())
+            window->deleteLater();
+        else
+            delete window;
+    }
+}
+
+void Form::AttachNative(Control& control) {
+    QWidget* widget = control.native_->widget.data();
+    FormWindow* window = WindowOf(*this);
+    if (!widget || !window)
+        return;
+    widget->setParent(window);
+    // Added later means lower: the first control added stays on top.
+    widget->lower();
+    widget->show();
+}
+
+void Form::PlaceNative(Control& control, Rectangle bounds) {
+    QWidget* widget = control.native_->widget.data();
+    if (!widget)
+        return;
+    if (control.GetAutoSize()) {
+        const QSize text = QFontMetrics(widget->font()).size(0, ToQt(control.GetText()));
+        bounds.Width = text.width();
+        bounds.Height = text.height();
+    }
+    widget->setGeometry(bounds.X, bounds.Y, bounds.Width, bounds.Height);
+}
+
+void Form::SizeNative(Size size) {
+    FormWindow* window = WindowOf(*this);
+    if (!window)
+        return;
+    if (IsFixed(*window))
+        window->setFixedSize(size.Width, size.Height);
+    else
+        window->resize(size.Width, size.Height);
+}
+
+Size Form::MeasureLetters() const {
+    const QWidget* window = WindowOf(*this);
+    const QFontMetrics metrics(window ? window->font() : QApplication::font());
+    return {metrics.horizontalAdvance(
+                QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")),
+            metrics.height()};
+}
+
+void Form::SetBackColor(Color color) {
+    if (FormWindow* window = WindowOf(*this)) {
+        QPalette palette = window->palette();
+        if (color == Color::Default || color == Color::Transparent)
+            palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+        else
+            palette.setColor(QPalette::Window, ToQt(color));
+        window->setPalette(palette);
+    }
+}
+
+void Form::SetBackgroundImage(Image image) {
+    QImage decoded = DecodePng(image.png);
+    if (FormWindow* window = WindowOf(*this))
+        window->SetImage(std::move(decoded));
+}
+
+void Form::SetBackgroundImageLayout(ImageLayout layout) {
+    if (FormWindow* window = WindowOf(*this))
+        window->SetLayout(layout);
+}
+
+void Form::SetDoubleBuffered(bool) {
+    // Qt paints every widget through a back buffer already.
+}
+
+void Form::SetFormBorderStyle(FormBorderStyle style) {
+    if (FormWindow* window = WindowOf(*this)) {
+        if (style == FormBorderStyle::FixedSingle)
+            window->setFixedSize(window->size());
+        else {
+            window->setMinimumSize(0, 0);
+            window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        }
+        ApplyWindowFlags(*window, style,
+                         window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    }
+}
+
+void Form::SetIcon(Icon icon) {
+    const QImage decoded = DecodePng(icon.png);
+    if (FormWindow* window = WindowOf(*this))
+        window->setWindowIcon(QIcon(QPixmap::fromImage(decoded)));
+}
+
+void Form::SetMaximizeBox(bool on) {
+    if (FormWindow* window = WindowOf(*this))
+        ApplyWindowFlags(*window,
+                         IsFixed(*window) ? FormBorderStyle::FixedSingle : FormBorderStyle::Sizable,
+                         on);
+}
+
+void Form::SetText(const std::string& title) {
+    title_ = title;
+    if (FormWindow* window = WindowOf(*this))
+        window->setWindowTitle(ToQt(title));
+}
+
+void ShowForm(Form& form) {
+    FormWindow* window = WindowOf(form);
+    if (!window)
+        throw Error(texts::window_closed);
+    const std::vector<Control*> order = form.TabOrder();
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        QWidget* before = order[i - 1]->GetNative()->widget.data();
+        QWidget* after = order[i]->GetNative()->widget.data();
+        if (before && after)
+            QWidget::setTabOrder(before, after);
+    }
+    window->show();
+    window->activateWindow();
+    if (!order.empty() && order.front()->GetNative()->widget)
+        order.front()->GetNative()->FocusOnOpen();
+}
+
+} // namespace platform

@@ -1,0 +1,44 @@
+#include "platform/texts.h"
+
+namespace platform::texts {
+
+// The messages carry no closing full stop: the save's message cannot have one (its reason is the
+// system's), and the others match it.
+
+const char* const error_title = "Ошибка в программе";
+const char* const error_continue = "Продолжить";
+const char* const error_quit = "Выход";
+const char* const unknown_error = "Неизвестная ошибка.";
+
+std::string ErrorDialogText(const std::string& message) {
+    return std::string("В программе произошла ошибка.\n«") + error_continue +
+           "» — вернуться к окну программы, «" + error_quit +
+           "» — немедленно закрыть программу.\n\n" + message;
+}
+
+std::string SaveFailed(const std::string& path, const std::string& reason) {
+    return "Не удалось сохранить файл \"" + path + "\": " + reason;
+}
+
+std::string SystemError(long code) {
+    return "Системная ошибка " + std::to_string(code);
+}
+
+std::string MissingResource(const std::string& name, const std::string& owner) {
+    return "В программе нет ресурса \"" + name + "\" окна " + owner;
+}
+
+std::string BrokenPicture(const std::string& detail) {
+    std::string text = "Не удалось прочитать рисунок окна";
+    if (!detail.empty())
+        text += " (" + detail + ")";
+    return text;
+}
+
+const char* const window_not_created = "Не удалось создать окно программы";
+const char* const control_not_created = "Не удалось создать элемент окна";
+const char* const icon_not_created = "Не удалось создать значок окна";
+const char* const window_not_drawn = "Не удалось нарисовать окно программы";
+const char* const window_closed = "Окно программы уже закрыто";
+
+} // namespace platform::texts

@@ -1,0 +1,35 @@
+#pragma once
+
+// Every text of the toolkit that the player can see, in one place, the same on every platform.
+// The window's own texts belong to the window (window/mainform.cpp).
+
+#include <string>
+
+namespace platform::texts {
+
+// The error dialog of the message loop.
+extern const char* const error_title;
+extern const char* const error_continue;
+extern const char* const error_quit;
+// The dialog's whole text: what happened, what the two buttons do, then `message`.
+std::string ErrorDialogText(const std::string& message);
+// Shown in place of the message of an error that carries none.
+extern const char* const unknown_error;
+
+// A failed save: the file's full path and the system's reason, without a closing full stop (the
+// system's own wording sometimes has one, sometimes not).
+std::string SaveFailed(const std::string& path, const std::string& reason);
+// The reason when the system has no words for error `code`.
+std::string SystemError(long code);
+
+// The program's own parts.
+std::string MissingResource(const std::string& name, const std::string& owner);
+// `detail` names the step that failed, where the toolkit tells it; may be empty.
+std::string BrokenPicture(const std::string& detail);
+extern const char* const window_not_created;
+extern const char* const control_not_created;
+extern const char* const icon_not_created;
+extern const char* const window_not_drawn;
+extern const char* const window_closed;
+
+} // namespace platform::texts

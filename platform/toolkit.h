@@ -1,0 +1,22 @@
+#pragma once
+
+// Between the shared part of the toolkit (platform/forms.cpp) and each platform's. Not for the
+// program: window/ and app/ use platform/forms.h alone.
+
+#include <functional>
+#include <string>
+
+namespace platform::toolkit {
+
+// Runs a control's event handler. No exception may cross the toolkit's event loop, so whatever
+// the handler throws ends here, in the error dialog: continue returns to the loop, quit ends the
+// process on the spot with exit code 1, nothing more of the program running, as after any fatal
+// error.
+void Invoke(const std::function<void()>& handler);
+
+// Shows the error dialog with `text` over the program's window, with the buttons
+// texts::error_continue and texts::error_quit; true when the player chose to continue. Each
+// platform's.
+bool AskToContinue(const std::string& text);
+
+} // namespace platform::toolkit
