@@ -29,26 +29,40 @@ namespace platform {
 std::wstring Widen(std::string_view utf8);
 std::string Narrow(std::wstring_view wide);
 
+// The window class of a form's window.
+inline constexpr wchar_t form_class[] = L"KorvoSettingsForm";
+
+// One kind of native object per kind of control: each makes its own window and answers for it.
 struct Control::Native {
-    enum class Kind { Label, ComboBox, Button };
-    explicit Native(Kind kind) : kind(kind) {}
+    explicit Native(Control& control) : control(&control) {}
     Native(const Native&) = delete;
     Native& operator=(const Native&) = delete;
-    ~Native();
+    virtual ~Native();
 
     // Creates the control's window inside `form`'s from what was kept until now.
     void CreateWindowIn(HWND form, int id, HFONT font);
-    // Keeps the window's text, items and selection, then destroys the window.
+    // Keeps what the window shows, then destroys the window.
     void DestroyWindow();
 
-    const Kind kind;
-    Control* control = nullptr;
+    virtual const wchar_t* WindowClass() const = 0;
+    virtual DWORD Style() const = 0;
+    // Puts into a new window what was kept while there was none; keeps it before the window goes.
+    virtual void Restore();
+    virtual void Keep();
+    virtual void SetText(const std::string& text);
+    // Moves the window to `bounds` in the form's client area, laid out in `font`.
+    virtual void Place(Rectangle bounds, HFONT font);
+    // The control's window was pressed (a click, or Enter while it has the focus).
+    virtual void Pressed() {}
+    // The brush a static control paints its background with, its colours set in `dc`; null
+    // leaves the colours to the system.
+    virtual HBRUSH Colours(const Form::Native& /*form*/, HDC /*dc*/) { return nullptr; }
+
+    Control* const control;
     // Null until the control is added to a form, and again once the form is disposed.
     HWND hwnd = nullptr;
     // What the control shows while it has no window.
     std::string text;
-    std::vector<std::string> items;
-    int selected = -1;
 };
 
 struct Form::Native {
@@ -75,7 +89,6 @@ struct Form::Native {
     std::vector<std::uint32_t> picture_pixels;
     Size picture_pixels_size;
     bool zoom = false;
-    SizeF scale{1, 1};
     Size client; // the client size in pixels, after scaling
     HBITMAP background = nullptr;
     // The same picture as a brush, for see-through labels.
@@ -96,5 +109,34 @@ void ShowForm(Form& form);
 // The font every form made from now on uses; null goes back to the system's default GUI font.
 // For tests that lay the window out at another font. The caller keeps the font alive.
 void SetDefaultFont(HFONT font);
+HFONT FormFont();
+
+// ---- GDI helpers (gdi.cpp) ----
+
+// The text of a window, whatever its length.
+std::wstring WindowText(HWND hwnd);
+// The room `text` takes on one line in `font`: its extent and the font's line height.
+Size TextExtent(HFONT font, std::wstring_view text);
+// A 32-bit top-down DIB section of the given size; `bits` points at its pixels (blue, green, red,
+// alpha). Null when the system has no room for it.
+HBITMAP CreateDib(int width, int height, std::uint32_t** bits);
+// A colour of ours, or the system's colour `system_default` for Default and Transparent.
+COLORREF ColorValue(Color color, int system_default);
+// The same as a brush that needs no freeing: a stock or system one.
+HBRUSH ColorBrush(Color color, int system_default);
+
+// ---- the rest of the toolkit's insides ----
+
+// Once per program, on the thread that runs the windows: the picture decoder is a COM object.
+void InitializeCom();
+// The window a message box goes over: the active one, else a visible form of ours.
+HWND DialogOwner();
+// Keeps the list of forms with a window, for DialogOwner.
+void AddLiveForm(Form::Native& form);
+void RemoveLiveForm(Form::Native& form);
+// The size a PNG declares in its header, without decoding it.
+Size PngSize(std::string_view png);
+// The PNG as an icon of the given size. Throws platform::Error.
+HICON CreateIconFromPng(std::string_view png, int width, int height);
 
 } // namespace platform

@@ -1,0 +1,274 @@
+#include "platform/error.h"
+#include "platform/texts.h"
+#include "platform/toolkit.h"
+#include "platform/win32/native.h"
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+// Marks our controls' windows with the Control they belong to.
+constexpr wchar_t control_property[] = L"KorvoSettingsControl";
+
+// Siblings clip each other, so a control drawn later never paints over one stacked above it.
+constexpr DWORD child_style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+
+struct LabelNative : Control::Native {
+    using Native::Native;
+    const wchar_t* WindowClass() const override { return L"STATIC"; }
+    DWORD Style() const override { return child_style | SS_LEFTNOWORDWRAP | SS_NOPREFIX; }
+
+    void Place(Rectangle bounds, HFONT font) override {
+        // A label that sizes itself takes its text's size at the form's font.
+        if (control->GetAutoSize()) {
+            const Size text = TextExtent(font, WindowText(hwnd));
+            bounds.Width = text.Width;
+            bounds.Height = text.Height;
+        }
+        Native::Place(bounds, font);
+    }
+
+    HBRUSH Colours(const Form::Native& form, HDC dc) override {
+        ::SetTextColor(dc, ColorValue(control->GetForeColor(), COLOR_BTNTEXT));
+        const Color back = control->GetBackColor();
+        if (back == Color::Transparent) {
+            // The label shows what lies behind it: the form's own background, from the same spot.
+            ::SetBkMode(dc, TRANSPARENT);
+            POINT origin{0, 0};
+            ::MapWindowPoints(hwnd, form.hwnd, &origin, 1);
+            ::SetBrushOrgEx(dc, -origin.x, -origin.y, nullptr);
+            if (form.background_brush)
+                return form.background_brush;
+            return ColorBrush(form.back_color, COLOR_BTNFACE);
+        }
+        // A label without a colour of its own takes the form's and fills its rectangle with it.
+        const Color fill = back == Color::Default ? form.back_color : back;
+        ::SetBkMode(dc, OPAQUE);
+        ::SetBkColor(dc, ColorValue(fill, COLOR_BTNFACE));
+        return ColorBrush(fill, COLOR_BTNFACE);
+    }
+};
+
+struct ComboBoxNative : Control::Native {
+    using Native::Native;
+    const wchar_t* WindowClass() const override { return L"COMBOBOX"; }
+    DWORD Style() const override {
+        return child_style | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL;
+    }
+
+    void Restore() override {
+        for (const std::string& item : items)
+            Add(item);
+        items.clear();
+        ::SendMessageW(hwnd, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+        Native::Restore();
+    }
+
+    void Keep() override {
+        items = Items();
+        selected = Selected();
+        Native::Keep();
+    }
+
+    void SetText(const std::string& new_text) override {
+        // Setting the text of a drop-down list selects the item with exactly that text (case
+        // counts), or none; the box shows the text either way.
+        const std::vector<std::string> all = Items();
+        const auto found = std::find(all.begin(), all.end(), new_text);
+        const int index = found == all.end() ? -1 : static_cast<int>(found - all.begin());
+        if (!hwnd) {
+            selected = index;
+            text = new_text;
+            return;
+        }
+        ::SendMessageW(hwnd, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        if (index < 0)
+            ::SetWindowTextW(hwnd, Widen(new_text).c_str());
+    }
+
+    void Place(Rectangle bounds, HFONT font) override {
+        // A combo box's window height includes its dropped list of eight lines; the box itself
+        // is as high as its edit field makes it.
+        const int line = TextExtent(font, L"").Height + 2;
+        Native::Place({bounds.X, bounds.Y, bounds.Width, bounds.Height + 8 * line}, font);
+        FitHeight(bounds.Height);
+    }
+
+    void Add(const std::string& item) {
+        if (hwnd)
+            ::SendMessageW(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(item).c_str()));
+        else
+            items.push_back(item);
+    }
+
+    std::vector<std::string> Items() const {
+        if (!hwnd)
+            return items;
+        std::vector<std::string> all;
+        const LRESULT count = ::SendMessageW(hwnd, CB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            const LRESULT length = ::SendMessageW(hwnd, CB_GETLBTEXTLEN, i, 0);
+            std::wstring item(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1, L'\0');
+            const LRESULT copied =
+                ::SendMessageW(hwnd, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+            item.resize(static_cast<std::size_t>(std::max<LRESULT>(copied, 0)));
+            all.push_back(Narrow(item));
+        }
+        return all;
+    }
+
+    int Selected() const {
+        if (!hwnd)
+            return selected;
+        return static_cast<int>(::SendMessageW(hwnd, CB_GETCURSEL, 0, 0));
+    }
+
+    // The box takes the height of its font; the height of its edit field makes it as high as the
+    // layout says, so that it scales like everything else. What CB_GETITEMHEIGHT reports is not
+    // always what was set (Wine adds 2), so the field's height is steered by the box's height
+    // alone; it follows the field one to one.
+    void FitHeight(int height) {
+        LRESULT field = ::SendMessageW(hwnd, CB_GETITEMHEIGHT, WPARAM(-1), 0);
+        for (int step = 0; step < 4 && field != CB_ERR; ++step) {
+            RECT box;
+            ::GetWindowRect(hwnd, &box);
+            const int difference = height - (box.bottom - box.top);
+            if (difference == 0 || field + difference <= 0)
+                break;
+            field += difference;
+            ::SendMessageW(hwnd, CB_SETITEMHEIGHT, WPARAM(-1), field);
+        }
+    }
+
+    // What the list holds while it has no window.
+    std::vector<std::string> items;
+    int selected = -1;
+};
+
+struct ButtonNative : Control::Native {
+    using Native::Native;
+    const wchar_t* WindowClass() const override { return L"BUTTON"; }
+    DWORD Style() const override { return child_style | WS_TABSTOP | BS_PUSHBUTTON; }
+    void Pressed() override { toolkit::Invoke(static_cast<Button*>(control)->Click); }
+};
+
+ComboBoxNative& NativeOf(const ComboBox& box) {
+    return *static_cast<ComboBoxNative*>(box.GetNative());
+}
+
+} // namespace
+
+// ---- the native objects ----
+
+Control::Native::~Native() {
+    if (hwnd) {
+        ::RemovePropW(hwnd, control_property);
+        ::DestroyWindow(hwnd);
+    }
+}
+
+void Control::NativeDeleter::operator()(Native* native) const {
+    delete native;
+}
+
+void Control::Native::CreateWindowIn(HWND form, int id, HFONT font) {
+    hwnd = ::CreateWindowExW(0, WindowClass(), L"", Style(), 0, 0, 0, 0, form,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                             ::GetModuleHandleW(nullptr), nullptr);
+    if (!hwnd)
+        throw Error(texts::control_not_created);
+    ::SetPropW(hwnd, control_property, control);
+    ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    Restore();
+}
+
+void Control::Native::DestroyWindow() {
+    if (!hwnd)
+        return;
+    Keep();
+    HWND window = hwnd;
+    hwnd = nullptr;
+    ::RemovePropW(window, control_property);
+    ::DestroyWindow(window);
+}
+
+void Control::Native::Restore() {
+    ::SetWindowTextW(hwnd, Widen(text).c_str());
+}
+
+void Control::Native::Keep() {
+    text = Narrow(WindowText(hwnd));
+}
+
+void Control::Native::SetText(const std::string& new_text) {
+    if (hwnd)
+        ::SetWindowTextW(hwnd, Widen(new_text).c_str());
+    else
+        text = new_text;
+}
+
+void Control::Native::Place(Rectangle bounds, HFONT) {
+    ::SetWindowPos(hwnd, nullptr, bounds.X, bounds.Y, bounds.Width, bounds.Height,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+Control* ControlFromWindow(HWND hwnd) {
+    for (int depth = 0; hwnd && depth < 3; ++depth) {
+        if (auto* control = static_cast<Control*>(::GetPropW(hwnd, control_property)))
+            return control;
+        hwnd = ::GetParent(hwnd);
+    }
+    return nullptr;
+}
+
+// ---- the controls ----
+
+void Control::SetName(const std::string& name) {
+    name_ = name;
+}
+
+void Control::SetText(const std::string& text) {
+    native_->SetText(text);
+    if (auto_size_ && parent_)
+        parent_->PerformLayout();
+}
+
+std::string Control::GetText() const {
+    if (native_->hwnd)
+        return Narrow(WindowText(native_->hwnd));
+    return native_->text;
+}
+
+void Control::SetBackColor(Color color) {
+    back_color_ = color;
+    if (native_->hwnd)
+        ::InvalidateRect(native_->hwnd, nullptr, TRUE);
+}
+
+void Control::SetForeColor(Color color) {
+    fore_color_ = color;
+    if (native_->hwnd)
+        ::InvalidateRect(native_->hwnd, nullptr, TRUE);
+}
+
+Label::Label() : Control(new LabelNative(*this)) {}
+
+ComboBox::ComboBox() : Control(new ComboBoxNative(*this)) {}
+
+void ComboBox::AddItems(const std::vector<std::string>& items) {
+    for (const std::string& item : items)
+        NativeOf(*this).Add(item);
+}
+
+std::vector<std::string> ComboBox::GetItems() const {
+    return NativeOf(*this).Items();
+}
+
+int ComboBox::GetSelectedIndex() const {
+    return NativeOf(*this).Selected();
+}
+
+Button::Button() : Control(new ButtonNative(*this)) {}
+
+} // namespace platform
