@@ -1,8 +1,10 @@
 #include "settings/settings_file.h"
 #include "tests/support/file_shape.h"
+#include "tests/support/read_file.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -11,9 +13,9 @@ namespace Korvo_settings {
 namespace {
 
 std::string ReadFixture(const std::string& name) {
-    std::ifstream in(std::string(KORVO_FIXTURES) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(in) << name;
-    return {std::istreambuf_iterator<char>(in), {}};
+    const std::filesystem::path path = std::filesystem::path(KORVO_FIXTURES) / name;
+    EXPECT_TRUE(std::filesystem::exists(path)) << name;
+    return test_support::ReadFile(path);
 }
 
 struct FixtureCase {

@@ -1,6 +1,8 @@
 // Two copies of the program saving different choices in a loop while a third reads the file: the
 // game (or command.bat) must only ever see one complete file, never a mix and never a short one.
 
+#include "tests/support/read_file.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,11 +14,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // Starts `count` saves of the given choices, one after another, in `dir`.
 pid_t StartSaving(const fs::path& dir, int count, const std::string& choices) {
@@ -40,8 +37,9 @@ TEST(ConcurrentSaves, EveryReadSeesOneWholeFile) {
     char tmpl[] = "/tmp/korvo-load-XXXXXX";
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
     const fs::path dir = tmpl;
-    const std::string untouched = Read(fs::path(KORVO_FIXTURES) / "untouched.xml");
-    const std::string mixed = Read(fs::path(KORVO_FIXTURES) / "mixed.xml");
+    const std::string untouched =
+        test_support::ReadFile(fs::path(KORVO_FIXTURES) / "untouched.xml");
+    const std::string mixed = test_support::ReadFile(fs::path(KORVO_FIXTURES) / "mixed.xml");
     ASSERT_NE(untouched.size(), mixed.size());
     { std::ofstream(dir / "settings.xml", std::ios::binary) << untouched; }
     // No opener on PATH: the script start fails quietly, as it may on a player's machine.
@@ -57,7 +55,7 @@ TEST(ConcurrentSaves, EveryReadSeesOneWholeFile) {
     int status_a = -1, status_b = -1;
     bool done_a = false, done_b = false;
     while (!(done_a && done_b)) {
-        const std::string seen = Read(dir / "settings.xml");
+        const std::string seen = test_support::ReadFile(dir / "settings.xml");
         ++reads;
         if (seen != untouched && seen != mixed && ++bad <= 3)
             ADD_FAILURE() << "read " << reads << " saw " << seen.size() << " bytes";

@@ -2,6 +2,8 @@
 // else behind and not start the script. Each fault is set up for real: another user, a file-size
 // limit, errors injected into system calls by strace. A fault that cannot be set up fails the test.
 
+#include "tests/support/read_file.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,11 +23,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr uid_t nobody = 65534; // Debian's "nobody" and "nogroup"
-
-std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 void Write(const fs::path& p, const std::string& s) {
     std::ofstream(p, std::ios::binary) << s;
@@ -91,11 +88,11 @@ std::string AwaitRecord(const fs::path& record, std::chrono::milliseconds limit)
     for (auto until = std::chrono::steady_clock::now() + limit;
          std::chrono::steady_clock::now() < until;
          std::this_thread::sleep_for(std::chrono::milliseconds(20))) {
-        std::string text = Read(record);
+        std::string text = test_support::ReadFile(record);
         if (text.find('\n') != std::string::npos)
             return text;
     }
-    return Read(record);
+    return test_support::ReadFile(record);
 }
 
 class SaveFaults : public ::testing::Test {
@@ -166,7 +163,7 @@ TEST_P(FailedSave, KeepsTheOldFileAndStartsNothing) {
     EXPECT_NE(r.err.find("Не удалось сохранить файл \"" + file.string() + "\""), std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find(GetParam().reason), std::string::npos) << r.err;
-    EXPECT_EQ(Read(file), old_content);
+    EXPECT_EQ(test_support::ReadFile(file), old_content);
     EXPECT_EQ(Mode(file), mode_before);
     EXPECT_EQ(Listing(work_), listing_before);
     EXPECT_EQ(AwaitRecord(record_, std::chrono::milliseconds(300)), "");
@@ -233,7 +230,8 @@ TEST_F(SaveFaults, SavesAsAUserKeepingTheModeAndStartsTheScript) {
     const Result r = RunSave(AsNobody({probe.string()}), work_, stubs_, record_);
 
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_EQ(Read(file), Read(fs::path(KORVO_FIXTURES) / "untouched.xml"));
+    EXPECT_EQ(test_support::ReadFile(file),
+              test_support::ReadFile(fs::path(KORVO_FIXTURES) / "untouched.xml"));
     EXPECT_EQ(Mode(file), 0640u);
     EXPECT_EQ(Listing(work_), std::set<std::string>{"settings.xml"});
     // The opener gets the script's bare name and runs in the working directory.
@@ -269,8 +267,8 @@ TEST_F(SaveFaults, ALinkStaysALinkAndItsTargetIsReplaced) {
 
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_TRUE(fs::is_symlink(work_ / "settings.xml"));
-    EXPECT_EQ(Read(root_ / "elsewhere" / "settings.xml"),
-              Read(fs::path(KORVO_FIXTURES) / "untouched.xml"));
+    EXPECT_EQ(test_support::ReadFile(root_ / "elsewhere" / "settings.xml"),
+              test_support::ReadFile(fs::path(KORVO_FIXTURES) / "untouched.xml"));
     EXPECT_EQ(Listing(root_ / "elsewhere"), std::set<std::string>{"settings.xml"});
 }
 

@@ -1,5 +1,7 @@
 #include "tests/support/driver.h"
 
+#include "tests/support/dialog_answers.h"
+
 #include "platform/qt/native.h"
 
 #include <QAbstractButton>
@@ -14,7 +16,6 @@
 #include <QWindow>
 
 #include <cstdlib>
-#include <deque>
 #include <exception>
 #include <fstream>
 #include <optional>
@@ -23,13 +24,8 @@
 namespace test_support {
 namespace {
 
-QString ToQt(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string FromQt(const QString& text) {
-    return text.toUtf8().toStdString();
-}
+using platform::FromQt;
+using platform::ToQt;
 
 QWidget* WindowOf(const platform::Form& form) {
     QWidget* window = form.GetNative()->window.data();
@@ -63,10 +59,6 @@ Dialog Describe(QDialog& dialog) {
 
 // Answers modal dialogs as soon as their own event loop runs.
 class DialogAnswerer : public QObject {
-public:
-    std::deque<std::function<std::string(const Dialog&)>> answers;
-    std::vector<Dialog> unanswered;
-
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
         if (event->type() == QEvent::Show && object->isWidgetType()) {
@@ -84,24 +76,20 @@ protected:
 
 private:
     void Answer(QDialog& dialog) {
-        Dialog seen = Describe(dialog);
-        if (answers.empty()) {
-            unanswered.push_back(seen);
+        const Dialog seen = Describe(dialog);
+        const std::optional<std::string> wanted = NextAnswer(seen);
+        if (!wanted) {
             dialog.reject();
             return;
         }
-        auto choose = std::move(answers.front());
-        answers.pop_front();
-        const QString wanted = ToQt(choose(seen));
         const QList<QAbstractButton*> buttons = dialog.findChildren<QAbstractButton*>();
         for (QAbstractButton* button : buttons) {
-            if (button->text().remove(QLatin1Char('&')) == wanted) {
+            if (button->text().remove(QLatin1Char('&')) == ToQt(*wanted)) {
                 button->click();
                 return;
             }
         }
-        seen.title += " (no button \"" + FromQt(wanted) + "\")";
-        unanswered.push_back(seen);
+        NoSuchButton(seen, *wanted);
         dialog.reject();
     }
 };
@@ -256,17 +244,6 @@ std::string FocusedControlName(const platform::Form& form) {
             return control->GetName();
     }
     return {};
-}
-
-void AnswerNextDialog(std::function<std::string(const Dialog&)> choose) {
-    answerer->answers.push_back(std::move(choose));
-}
-
-std::vector<Dialog> TakeUnansweredDialogs() {
-    std::vector<Dialog> taken;
-    taken.swap(answerer->unanswered);
-    answerer->answers.clear();
-    return taken;
 }
 
 namespace {

@@ -2,7 +2,8 @@
 
 // What the window tests need from the toolkit beyond platform/forms.h: driving it with real key
 // and mouse events, answering modal dialogs, looking at pixels. One implementation per platform
-// (tests/support/<platform>/driver.cpp); the tests themselves name no platform.
+// (tests/<platform>/driver.cpp), with the dialog-answer queue shared (dialog_answers.cpp); the
+// tests themselves name no platform.
 
 #include "platform/forms.h"
 

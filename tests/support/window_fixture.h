@@ -5,6 +5,7 @@
 
 #include "platform/forms.h"
 #include "tests/support/driver.h"
+#include "tests/support/read_file.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +25,6 @@ namespace test_support {
 namespace fs = std::filesystem;
 using platform::Control;
 using platform::Form;
-
-inline std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot read " + path.string());
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 template <class T = Control> T& Find(const Form& form, std::string_view name) {
     for (Control* control : form.GetControls())
@@ -98,7 +92,11 @@ protected:
         ADD_FAILURE() << "cannot remove " << dir_ << ": " << error.message();
     }
 
-    std::string Saved() const { return ReadFile(dir_ / "settings.xml"); }
+    std::string Saved() const {
+        if (!fs::exists(dir_ / "settings.xml"))
+            throw std::runtime_error("nothing was saved in " + dir_.string());
+        return ReadFile(dir_ / "settings.xml");
+    }
 
     // The script runs detached from us, so its record is awaited; the limit only keeps a broken
     // start from hanging the suite.

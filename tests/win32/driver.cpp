@@ -1,11 +1,13 @@
 #include "tests/support/driver.h"
 
+#include "tests/support/dialog_answers.h"
+
 #include "platform/win32/native.h"
 
 #include <algorithm>
-#include <deque>
 #include <exception>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -26,12 +28,7 @@ HWND WindowOf(const platform::Control& control) {
     return hwnd;
 }
 
-std::wstring TextOf(HWND hwnd) {
-    const int length = ::GetWindowTextLengthW(hwnd);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(::GetWindowTextW(hwnd, text.data(), length + 1)));
-    return text;
-}
+using platform::WindowText;
 
 std::string WithoutMnemonic(std::wstring text) {
     std::wstring plain;
@@ -56,20 +53,20 @@ struct DialogButton {
 
 Dialog Describe(HWND box, std::vector<DialogButton>& buttons) {
     Dialog seen;
-    seen.title = platform::Narrow(TextOf(box));
+    seen.title = platform::Narrow(WindowText(box));
     for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
         wchar_t name[16] = {};
         ::GetClassNameW(child, name, 16);
         const std::wstring_view kind(name);
         const LONG style = ::GetWindowLongW(child, GWL_STYLE);
         if (kind == L"Button") {
-            buttons.push_back({WithoutMnemonic(TextOf(child)), child});
+            buttons.push_back({WithoutMnemonic(WindowText(child)), child});
             seen.buttons.push_back(buttons.back().text);
         } else if (kind == L"Static" && (style & SS_TYPEMASK) == SS_ICON) {
             if ((style & WS_VISIBLE) && ::SendMessageW(child, STM_GETICON, 0, 0))
                 seen.has_icon = true;
         } else if (kind == L"Static") {
-            const std::string text = platform::Narrow(TextOf(child));
+            const std::string text = platform::Narrow(WindowText(child));
             if (!text.empty())
                 seen.text += text;
         }
@@ -77,8 +74,6 @@ Dialog Describe(HWND box, std::vector<DialogButton>& buttons) {
     return seen;
 }
 
-std::deque<std::function<std::string(const Dialog&)>> answers;
-std::vector<Dialog> unanswered;
 HWND last_answered = nullptr;
 HHOOK dialog_hook = nullptr;
 
@@ -91,19 +86,15 @@ void Press(HWND box, HWND button) {
 // here waits for the dialog's own loop.
 void Answer(HWND box) {
     std::vector<DialogButton> buttons;
-    Dialog seen = Describe(box, buttons);
-    if (!answers.empty()) {
-        auto choose = std::move(answers.front());
-        answers.pop_front();
-        const std::string wanted = choose(seen);
+    const Dialog seen = Describe(box, buttons);
+    if (const std::optional<std::string> wanted = NextAnswer(seen)) {
         for (const DialogButton& button : buttons)
-            if (button.text == wanted) {
+            if (button.text == *wanted) {
                 Press(box, button.hwnd);
                 return;
             }
-        seen.title += " (no button \"" + wanted + "\")";
+        NoSuchButton(seen, *wanted);
     }
-    unanswered.push_back(seen);
     // As Escape would, where the dialog has a way back; a Yes/No box has none, and its first
     // button is the harmless one.
     HWND cancel = ::GetDlgItem(box, IDCANCEL);
@@ -129,7 +120,7 @@ LRESULT CALLBACK WatchDialogs(int code, WPARAM wparam, LPARAM lparam) {
 bool IsFormWindow(HWND hwnd) {
     wchar_t name[32] = {};
     ::GetClassNameW(hwnd, name, 32);
-    return std::wstring_view(name) == L"KorvoSettingsForm";
+    return std::wstring_view(name) == platform::form_class;
 }
 
 void SendKeys(std::vector<INPUT> keys) {
@@ -318,17 +309,6 @@ std::string FocusedControlName(const platform::Form& form) {
     return {};
 }
 
-void AnswerNextDialog(std::function<std::string(const Dialog&)> choose) {
-    answers.push_back(std::move(choose));
-}
-
-std::vector<Dialog> TakeUnansweredDialogs() {
-    std::vector<Dialog> taken;
-    taken.swap(unanswered);
-    answers.clear();
-    return taken;
-}
-
 void InstallScriptRecorder(const std::filesystem::path& dir, const std::filesystem::path& record) {
     // Save has cmd start command.bat from the working folder, so the recorder is a command.bat
     // there. cmd reads a script in the console's code page and wants CR LF: the text is kept to
@@ -369,29 +349,9 @@ std::vector<std::string> ScriptRecord(const std::filesystem::path& record) {
 }
 
 std::string AccessDeniedReason() {
-    // The system's own words, in Russian where it has them, as a refused save names them; they
-    // end in a full stop and a line break that the save's message leaves out.
-    std::wstring reason;
-    for (DWORD language : {DWORD{MAKELANGID(LANG_RUSSIAN, SUBLANG_DEFAULT)}, DWORD{0}}) {
-        wchar_t* buffer = nullptr;
-        const DWORD length =
-            ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                 FORMAT_MESSAGE_IGNORE_INSERTS,
-                             nullptr, ERROR_ACCESS_DENIED, language,
-                             reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-        if (buffer) {
-            reason.assign(buffer, length);
-            ::LocalFree(buffer);
-        }
-        if (!reason.empty())
-            break;
-    }
-    while (!reason.empty() && (reason.back() == L'\r' || reason.back() == L'\n' ||
-                               reason.back() == L'.' || reason.back() == L' '))
-        reason.pop_back();
-    if (reason.empty())
-        throw std::runtime_error("the system has no words for a refused write");
-    return platform::Narrow(reason);
+    // Wine's own Russian words for ERROR_ACCESS_DENIED, as its FormatMessageW gives them
+    // ("Доступ запрещён.\r\n"); the save names the reason without the full stop.
+    return "Доступ запрещён";
 }
 
 Pixels Grab(const platform::Form& form) {
@@ -403,23 +363,17 @@ Pixels Grab(const platform::Form& form) {
     Pixels pixels;
     pixels.width = client.right;
     pixels.height = client.bottom;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = pixels.width;
-    info.bmiHeader.biHeight = -pixels.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
+    std::uint32_t* bits = nullptr;
+    HBITMAP bitmap = platform::CreateDib(pixels.width, pixels.height, &bits);
+    if (!bitmap)
+        throw std::runtime_error("no room for a copy of the window");
     HDC window_dc = ::GetDC(hwnd);
-    HBITMAP bitmap = ::CreateDIBSection(window_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HDC memory = ::CreateCompatibleDC(window_dc);
     HGDIOBJ old = ::SelectObject(memory, bitmap);
     // What the window shows, its controls included.
     ::BitBlt(memory, 0, 0, pixels.width, pixels.height, window_dc, 0, 0, SRCCOPY);
     ::GdiFlush();
-    const auto* data = static_cast<const std::uint32_t*>(bits);
-    pixels.rgb.assign(data, data + static_cast<std::size_t>(pixels.width) * pixels.height);
+    pixels.rgb.assign(bits, bits + static_cast<std::size_t>(pixels.width) * pixels.height);
     for (std::uint32_t& pixel : pixels.rgb)
         pixel &= 0xFFFFFFu;
     ::SelectObject(memory, old);
@@ -445,17 +399,8 @@ platform::Size ClientSize(const platform::Form& form) {
 
 platform::Size TextExtent(const platform::Control& control, const std::string& utf8) {
     HWND hwnd = WindowOf(control);
-    const std::wstring text = platform::Widen(utf8);
-    HDC dc = ::GetDC(hwnd);
-    HGDIOBJ old =
-        ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(hwnd, WM_GETFONT, 0, 0)));
-    SIZE extent{};
-    ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-    TEXTMETRICW metrics{};
-    ::GetTextMetricsW(dc, &metrics);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(hwnd, dc);
-    return {static_cast<int>(extent.cx), static_cast<int>(metrics.tmHeight)};
+    return platform::TextExtent(reinterpret_cast<HFONT>(::SendMessageW(hwnd, WM_GETFONT, 0, 0)),
+                                platform::Widen(utf8));
 }
 
 } // namespace test_support

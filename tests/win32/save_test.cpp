@@ -6,6 +6,7 @@
 #include "platform/file_system.h"
 #include "platform/win32/native.h"
 #include "settings/save_command.h"
+#include "tests/support/read_file.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,6 @@
 #include <set>
 
 namespace {
-
-std::string ReadBytes(const std::wstring& path) {
-    std::ifstream in(path.c_str(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 void WriteBytes(const std::wstring& path, const std::string& bytes) {
     std::ofstream out(path.c_str(), std::ios::binary);
@@ -101,7 +97,7 @@ TEST_F(WindowsSave, WritesExactlyTheBytesAndLeavesNothingElse) {
     for (const std::string& content :
          {std::string("<?xml?>\r\n\n<Settings>\r\n"), std::string(), std::string("a\0b", 3), big}) {
         platform::ReplaceFile("settings.xml", content);
-        EXPECT_EQ(ReadBytes(target_), content);
+        EXPECT_EQ(test_support::ReadFile(target_), content);
         EXPECT_EQ(FilesIn(folder_), std::set<std::wstring>{L"settings.xml"});
     }
 }
@@ -110,7 +106,7 @@ TEST_F(WindowsSave, KeepsTheOldFilesAttributes) {
     WriteBytes(target_, "old");
     ASSERT_TRUE(::SetFileAttributesW(target_.c_str(), FILE_ATTRIBUTE_HIDDEN));
     platform::ReplaceFile("settings.xml", "new");
-    EXPECT_EQ(ReadBytes(target_), "new");
+    EXPECT_EQ(test_support::ReadFile(target_), "new");
     EXPECT_TRUE(::GetFileAttributesW(target_.c_str()) & FILE_ATTRIBUTE_HIDDEN);
 }
 
@@ -121,7 +117,7 @@ TEST_F(WindowsSave, ReadOnlyFileIsRefusedAndKept) {
     EXPECT_NE(error.find("Не удалось сохранить файл \"" + platform::Narrow(target_) + "\": "),
               std::string::npos)
         << error;
-    EXPECT_EQ(ReadBytes(target_), "old bytes\r\n");
+    EXPECT_EQ(test_support::ReadFile(target_), "old bytes\r\n");
     EXPECT_EQ(FilesIn(folder_), std::set<std::wstring>{L"settings.xml"});
 }
 
@@ -135,7 +131,7 @@ TEST_F(WindowsSave, FileHeldOpenByAnotherProgramIsRefusedAndKept) {
     const std::string error = SaveError("new");
     ::CloseHandle(held);
     EXPECT_NE(error.find(platform::Narrow(target_)), std::string::npos) << error;
-    EXPECT_EQ(ReadBytes(target_), "old bytes\r\n");
+    EXPECT_EQ(test_support::ReadFile(target_), "old bytes\r\n");
     EXPECT_EQ(FilesIn(folder_), std::set<std::wstring>{L"settings.xml"});
 }
 
@@ -161,13 +157,14 @@ TEST_F(WindowsSave, SaveWritesTheFileAndCmdRunsCommandBat) {
     WriteBytes(folder_ + L"\\command.bat", "@echo off\r\necho ran> marker.txt\r\nexit\r\n");
     Korvo_settings::write_settings_file({"...", "...", "...", "...", "Откл.", "..."});
     Korvo_settings::start_companion_script();
-    EXPECT_EQ(ReadBytes(target_),
-              ReadBytes(platform::Widen(std::string(KORVO_FIXTURES) + "/untouched.xml")));
+    EXPECT_EQ(
+        test_support::ReadFile(target_),
+        test_support::ReadFile(platform::Widen(std::string(KORVO_FIXTURES) + "/untouched.xml")));
     // cmd runs the script on its own; wait for its mark, within reason.
     const std::wstring marker = folder_ + L"\\marker.txt";
-    for (int i = 0; i < 600 && ReadBytes(marker) != "ran\r\n"; ++i)
+    for (int i = 0; i < 600 && test_support::ReadFile(marker) != "ran\r\n"; ++i)
         ::Sleep(100);
-    EXPECT_EQ(ReadBytes(marker), "ran\r\n");
+    EXPECT_EQ(test_support::ReadFile(marker), "ran\r\n");
 }
 
 } // namespace

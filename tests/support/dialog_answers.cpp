@@ -1,0 +1,39 @@
+#include "tests/support/dialog_answers.h"
+
+#include <deque>
+
+namespace test_support {
+namespace {
+
+std::deque<std::function<std::string(const Dialog&)>> answers;
+std::vector<Dialog> unanswered;
+
+} // namespace
+
+void AnswerNextDialog(std::function<std::string(const Dialog&)> choose) {
+    answers.push_back(std::move(choose));
+}
+
+std::vector<Dialog> TakeUnansweredDialogs() {
+    std::vector<Dialog> taken;
+    taken.swap(unanswered);
+    answers.clear();
+    return taken;
+}
+
+std::optional<std::string> NextAnswer(const Dialog& seen) {
+    if (answers.empty()) {
+        unanswered.push_back(seen);
+        return std::nullopt;
+    }
+    auto choose = std::move(answers.front());
+    answers.pop_front();
+    return choose(seen);
+}
+
+void NoSuchButton(Dialog seen, const std::string& wanted) {
+    seen.title += " (no button \"" + wanted + "\")";
+    unanswered.push_back(std::move(seen));
+}
+
+} // namespace test_support
