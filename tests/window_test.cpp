@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace Korvo_settings {
 namespace {
@@ -471,6 +472,45 @@ TEST_F(Window, BrokenOrMissingPicturesAreErrors) {
     EXPECT_THROW(resources.GetImage("$this.Missing"), Error);
     for (const char* name : {"$this.BackgroundImage", "$this.Icon"})
         EXPECT_EQ(resources.GetImage(name).png.substr(0, 4), "\x89PNG") << name;
+}
+
+// The player reads the same words on both toolkits: the broken picture's step may follow in
+// brackets where the toolkit names it.
+TEST_F(Window, PictureErrorsNameWhatFailed) {
+    const auto message = [](const std::function<void()>& fails) -> std::string {
+        try {
+            fails();
+        } catch (const Error& error) {
+            return error.what();
+        }
+        return "no error";
+    };
+    EXPECT_EQ(message([] { ResourceManager("mainform").GetImage("$this.Missing"); }),
+              "В программе нет ресурса \"$this.Missing\" окна mainform");
+    const std::string broken = message([] { PictureForm form("not a picture"); });
+    EXPECT_EQ(broken.rfind("Не удалось прочитать рисунок окна", 0), 0u) << broken;
+}
+
+// While the layout is suspended nothing moves; resuming lays out what changed meanwhile.
+TEST_F(Window, ASuspendedLayoutMovesNothingUntilResumed) {
+    Form form;
+    Label label;
+    label.SetLocation({10, 10});
+    label.SetSize({40, 20});
+    form.SetClientSize({240, 120});
+    form.AddControl(label);
+    Show(form);
+    ASSERT_EQ(Bounds(label), (Rectangle{10, 10, 40, 20}));
+    form.SuspendLayout();
+    label.SetLocation({100, 50});
+    form.SetClientSize({300, 150});
+    ProcessEvents();
+    EXPECT_EQ(Bounds(label), (Rectangle{10, 10, 40, 20}));
+    EXPECT_EQ(ClientSize(form), (Size{240, 120}));
+    form.ResumeLayout(true);
+    ProcessEvents();
+    EXPECT_EQ(Bounds(label), (Rectangle{100, 50, 40, 20}));
+    EXPECT_EQ(ClientSize(form), (Size{300, 150}));
 }
 
 } // namespace
