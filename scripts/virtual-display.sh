@@ -33,6 +33,8 @@ korvo_wine_prefix() {
     [ -f "$WINEPREFIX/.korvo-ready" ] && return 0
     echo "Creating the Wine prefix $WINEPREFIX"
     rm -rf "$WINEPREFIX"
+    # Wine makes the prefix's own folder but not the folders above it.
+    mkdir -p "$(dirname "$WINEPREFIX")" || return 1
     wineboot -i >/dev/null 2>&1
     wineserver -w
     # Wine's own fonts: Tahoma stands in for the default GUI font ("MS Shell Dlg"); without it in
