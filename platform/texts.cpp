@@ -8,7 +8,7 @@ namespace platform::texts {
 const char* const error_title = "Ошибка в программе";
 const char* const error_continue = "Продолжить";
 const char* const error_quit = "Выход";
-const char* const unknown_error = "Неизвестная ошибка.";
+const char* const unknown_error = "Неизвестная ошибка";
 
 std::string ErrorDialogText(const std::string& message) {
     return std::string("В программе произошла ошибка.\n«") + error_continue +
