@@ -1,0 +1,66 @@
+#!/bin/sh
+# The whole program as a screen reader meets it: a session bus of its own with the desktop's
+# accessibility bus and registry on it (at-spi2-core), an X server of its own, the program started
+# as a player starts it, and atspi_reader.py reading and driving it over the bus. The program is
+# closed from the title bar afterwards and must end with code 0, its settings.xml untouched.
+# usage: atspi_check.sh PROGRAM CLOSE_WINDOW
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+for tool in dbus-run-session Xvfb xdotool /usr/bin/python3 /usr/libexec/at-spi-bus-launcher \
+    /usr/libexec/at-spi2-registryd; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed"
+done
+/usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
+    fail "Python's AT-SPI bindings (python3-gi, gir1.2-atspi-2.0) are not installed"
+
+# Everything below runs on a session bus of its own, gone with the test.
+if [ -z "${KORVO_ATSPI_SESSION:-}" ]; then
+    KORVO_ATSPI_SESSION=1 exec dbus-run-session -- sh "$0" "$@"
+fi
+
+work=$(mktemp -d) || fail "no temporary directory"
+xvfb_pid=
+program_pid=
+cleanup() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    chmod -R u+w "$work" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+program=$(realpath "$1") || fail "no program $1"
+close_window=$(realpath "$2") || fail "no program $2"
+
+. "$here/../../scripts/virtual-display.sh"
+korvo_start_xvfb 1024x768x24 || fail "no virtual display"
+xvfb_pid=$korvo_xvfb_pid
+unset QT_QPA_PLATFORM
+# Qt must find accessibility switched on by the reader, not forced on from outside.
+unset QT_ACCESSIBILITY QT_LINUX_ACCESSIBILITY_ALWAYS_ON
+
+# A settings.xml the player marked read-only: the reader's Save fails into the error dialog.
+mkdir "$work/cwd"
+printf old >"$work/cwd/settings.xml"
+chmod 444 "$work/cwd/settings.xml"
+cd "$work/cwd" || fail "no working directory"
+"$program" >"$work/program.log" 2>&1 &
+program_pid=$!
+
+window=$(timeout 60 xdotool search --sync --onlyvisible --pid "$program_pid" --name '^korvo_settings$' | head -n 1)
+[ -n "$window" ] || fail "the window did not open"
+
+/usr/bin/python3 "$here/atspi_reader.py" "$program_pid" || fail "the screen reader's view is wrong"
+
+"$close_window" "$window" || fail "could not send the close message"
+wait "$program_pid"
+status=$?
+program_pid=
+[ "$status" -eq 0 ] || fail "exit code $status; output: $(cat "$work/program.log")"
+[ "$(cat "$work/cwd/settings.xml")" = old ] || fail "settings.xml was changed"
+[ -z "$(ls "$work/cwd" | grep -vx settings.xml)" ] || fail "left files: $(ls -A "$work/cwd")"
