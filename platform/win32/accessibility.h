@@ -1,0 +1,24 @@
+#pragma once
+
+// What screen readers hear a control called. Win32's own accessible objects name a list after
+// nothing at all and, under Wine, a button after nothing either; these give them their names.
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <string>
+
+namespace platform {
+
+// From now on Active Accessibility (and UI Automation through its proxy for it) announces
+// `window` by `name`, or by the window's own text while `name` is empty; everything else about
+// its accessible object stays the system's. For a combo box the edit field inside it is named
+// the same. Lasts as long as the window; calling it again changes the name.
+void SetAccessibleName(HWND window, const std::wstring& name);
+
+} // namespace platform

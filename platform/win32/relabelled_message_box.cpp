@@ -1,0 +1,147 @@
+#include "platform/win32/relabelled_message_box.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string_view>
+
+namespace platform {
+namespace {
+
+// The labels of the box being opened; null once it has been laid out.
+const std::vector<ButtonLabel>* pending_labels = nullptr;
+
+std::wstring WindowText(HWND window) {
+    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+// The width a push button needs to show its text whole: the text in the button's font, with an
+// average character and the 3-D edge on either side, as the box's own buttons have.
+int NeededWidth(HWND button) {
+    const std::wstring text = WindowText(button);
+    HDC dc = ::GetDC(button);
+    if (!dc)
+        return 0;
+    const HGDIOBJ old =
+        ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(button, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc, &metrics);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(button, dc);
+    return extent.cx + 2 * (metrics.tmAveCharWidth + 2 * ::GetSystemMetrics(SM_CXEDGE));
+}
+
+struct RowButton {
+    HWND window;
+    RECT rect; // in the box's client area
+};
+
+// Gives every button of the box's row the width the widest text needs (never less than it has),
+// keeps the gaps between them and the row centred, or right-aligned where the box put it so,
+// and widens the box about its middle when the row would come closer to its edges than before.
+void FitButtons(HWND box) {
+    std::vector<RowButton> row;
+    for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[16] = {};
+        ::GetClassNameW(child, name, 16);
+        if (std::wstring_view(name) != L"Button" ||
+            !(::GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE))
+            continue;
+        RECT rect;
+        ::GetWindowRect(child, &rect);
+        ::MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&rect), 2);
+        row.push_back({child, rect});
+    }
+    if (row.empty())
+        return;
+    std::sort(row.begin(), row.end(),
+              [](const RowButton& a, const RowButton& b) { return a.rect.left < b.rect.left; });
+    int width = 0;
+    bool too_narrow = false;
+    for (const RowButton& button : row) {
+        const int has = button.rect.right - button.rect.left;
+        const int needs = NeededWidth(button.window);
+        too_narrow = too_narrow || needs > has;
+        width = std::max({width, has, needs});
+    }
+    if (!too_narrow)
+        return;
+
+    const int count = static_cast<int>(row.size());
+    const int gap = count > 1 ? std::max(0L, row[1].rect.left - row[0].rect.right) : 0;
+    const int row_width = count * width + (count - 1) * gap;
+    RECT client;
+    ::GetClientRect(box, &client);
+    const int left_margin = row.front().rect.left;
+    const int right_margin = client.right - row.back().rect.right;
+    const bool centred = std::abs(left_margin - right_margin) <= 2;
+    const int margin = std::max(0, std::min(left_margin, right_margin));
+    if (const int grow = row_width + 2 * margin - client.right; grow > 0) {
+        RECT frame;
+        ::GetWindowRect(box, &frame);
+        ::SetWindowPos(box, nullptr, frame.left - grow / 2, frame.top,
+                       frame.right - frame.left + grow, frame.bottom - frame.top,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+        ::GetClientRect(box, &client);
+    }
+    int x = centred ? (client.right - row_width) / 2 : client.right - margin - row_width;
+    for (const RowButton& button : row) {
+        ::MoveWindow(button.window, x, button.rect.top, width, button.rect.bottom - button.rect.top,
+                     FALSE);
+        x += width + gap;
+    }
+}
+
+bool IsMessageBox(HWND window) {
+    wchar_t name[16] = {};
+    ::GetClassNameW(window, name, 16);
+    return std::wstring_view(name) == L"#32770";
+}
+
+void Rename(HWND box) {
+    for (const ButtonLabel& label : *pending_labels)
+        ::SetDlgItemTextW(box, label.id, label.text.c_str());
+}
+
+// The box's own texts are replaced as soon as it is activated, which may come before it has
+// laid itself out (Wine activates it from the middle of WM_INITDIALOG), and again once it has.
+LRESULT CALLBACK RenameOnActivation(int code, WPARAM wparam, LPARAM lparam) {
+    if (code == HCBT_ACTIVATE && pending_labels && IsMessageBox(reinterpret_cast<HWND>(wparam)))
+        Rename(reinterpret_cast<HWND>(wparam));
+    return ::CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+// Once the box has laid itself out, and before it is first drawn.
+LRESULT CALLBACK FitOnceLaidOut(int code, WPARAM wparam, LPARAM lparam) {
+    const auto& sent = *reinterpret_cast<const CWPRETSTRUCT*>(lparam);
+    if (code == HC_ACTION && pending_labels && sent.message == WM_INITDIALOG &&
+        IsMessageBox(sent.hwnd)) {
+        Rename(sent.hwnd);
+        FitButtons(sent.hwnd);
+        pending_labels = nullptr;
+    }
+    return ::CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+} // namespace
+
+int ShowRelabelledMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption,
+                             UINT type, const std::vector<ButtonLabel>& labels) {
+    pending_labels = &labels;
+    const DWORD thread = ::GetCurrentThreadId();
+    HHOOK renaming = ::SetWindowsHookExW(WH_CBT, RenameOnActivation, nullptr, thread);
+    HHOOK fitting = ::SetWindowsHookExW(WH_CALLWNDPROCRET, FitOnceLaidOut, nullptr, thread);
+    const int answer = ::MessageBoxW(owner, text.c_str(), caption.c_str(), type);
+    if (fitting)
+        ::UnhookWindowsHookEx(fitting);
+    if (renaming)
+        ::UnhookWindowsHookEx(renaming);
+    pending_labels = nullptr;
+    return answer;
+}
+
+} // namespace platform

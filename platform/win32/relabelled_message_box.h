@@ -1,0 +1,30 @@
+#pragma once
+
+// MessageBoxW with buttons of our own naming. The box sizes its buttons for the system's texts
+// ("Yes", "No"); renamed, they are widened to hold their new texts, and the box with them.
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct ButtonLabel {
+    int id; // IDYES, IDNO, ...: the button of the box's type to rename
+    std::wstring text;
+};
+
+// Shows MessageBoxW(owner, text, caption, type) with its buttons renamed before anything is
+// drawn, each button at least as wide as its new text needs, the buttons kept in their row and
+// the box widened when the row no longer fits. Returns what MessageBoxW returns.
+int ShowRelabelledMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption,
+                             UINT type, const std::vector<ButtonLabel>& labels);
+
+} // namespace platform
