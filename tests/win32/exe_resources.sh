@@ -38,8 +38,9 @@ headers=$(x86_64-w64-mingw32-objdump -p "$exe") || fail "objdump cannot read $ex
 grep -q 'file format pei-x86-64' <<<"$headers" || fail "not an x86-64 PE file"
 grep -Eq '^Subsystem[[:space:]]+0*2[[:space:]]' <<<"$headers" || fail "not a GUI program"
 
-# The DLLs every Windows has; a MinGW runtime DLL (libstdc++, libgcc, libwinpthread) is not one.
-system_dlls=" kernel32.dll user32.dll gdi32.dll msvcrt.dll ole32.dll oleaut32.dll advapi32.dll shell32.dll windowscodecs.dll comdlg32.dll msimg32.dll "
+# The DLLs every Windows has (oleacc.dll is Active Accessibility, there since Windows 2000); a
+# MinGW runtime DLL (libstdc++, libgcc, libwinpthread) is not one.
+system_dlls=" kernel32.dll user32.dll gdi32.dll msvcrt.dll ole32.dll oleaut32.dll oleacc.dll advapi32.dll shell32.dll windowscodecs.dll comdlg32.dll msimg32.dll "
 imports=$(sed -nE 's/^[[:space:]]*DLL Name: (.*)$/\1/p' <<<"$headers" | tr 'A-Z' 'a-z')
 echo "imports:" $imports
 [ -n "$imports" ] || fail "no imports found"
