@@ -84,8 +84,15 @@ private:
 };
 
 QAccessibleInterface* AccessibleNames(const QString& class_name, QObject* object) {
-    if (class_name == QLatin1String("QComboBox") && object && object->isWidgetType())
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    if (class_name == QLatin1String("QComboBox"))
         return new AccessibleComboBox(static_cast<QComboBox*>(object));
+    // A plain widget that is a window of its own is a window to screen readers too: Qt would
+    // make it a filler, which they neither announce when it opens nor name after its title.
+    auto* widget = static_cast<QWidget*>(object);
+    if (class_name == QLatin1String("QWidget") && widget->isWindow())
+        return new QAccessibleWidget(widget, QAccessible::Window);
     return nullptr;
 }
 

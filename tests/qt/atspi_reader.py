@@ -107,6 +107,9 @@ def top_window(name):
 
 
 window = wait_for("no window named korvo_settings", lambda: top_window("korvo_settings"))
+# Only a frame or a dialog is announced when it opens.
+if role(window) != "frame":
+    fail("the window is a %s, not a frame" % role(window))
 
 # Each list by its caption, bound to its caption by a labelled-by relation, and holding the
 # options of that setting.
