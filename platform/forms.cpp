@@ -32,6 +32,11 @@ void Invoke(const std::function<void()>& handler) {
 
 } // namespace toolkit
 
+void Label::SetFor(Control& control) {
+    for_ = &control;
+    toolkit::NameByCaption(*this, control);
+}
+
 Image ResourceManager::GetImage(const std::string& name) const {
     return {Lookup(name)};
 }

@@ -124,6 +124,14 @@ class Label : public Control {
 public:
     Label();
     bool TakesFocus() const override { return false; }
+    // Makes the label `control`'s caption: screen readers announce the control by the label's
+    // text, now and after it changes. Nothing changes on screen or at the keyboard. The control
+    // must outlive the label.
+    void SetFor(Control& control);
+    Control* GetFor() const { return for_; }
+
+private:
+    Control* for_ = nullptr;
 };
 
 // An editable drop-down list: the player picks an item or types any text.

@@ -3,6 +3,8 @@
 // Between the shared part of the toolkit (platform/forms.cpp) and each platform's. Not for the
 // program: window/ and app/ use platform/forms.h alone.
 
+#include "platform/forms.h"
+
 #include <functional>
 #include <string>
 
@@ -18,5 +20,13 @@ void Invoke(const std::function<void()>& handler);
 // texts::error_continue and texts::error_quit; true when the player chose to continue. Each
 // platform's.
 bool AskToContinue(const std::string& text);
+
+// Makes screen readers announce `control` by `caption`'s text as it is now. Each platform's.
+void NameByCaption(const Label& caption, Control& control);
+// After a control's text changed: a caption passes its new text on to its control.
+inline void TextChanged(const Control& control) {
+    if (const auto* label = dynamic_cast<const Label*>(&control); label && label->GetFor())
+        NameByCaption(*label, *label->GetFor());
+}
 
 } // namespace platform::toolkit

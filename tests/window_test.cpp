@@ -52,6 +52,50 @@ TEST_F(Window, OpensWithTheInitialTextsAndTheFocusInWater) {
     EXPECT_EQ(FocusedControlName(form), "water");
 }
 
+// What a screen reader announces: each list by its caption, also once the player has typed
+// into it, and each button by its text.
+TEST_F(Window, ScreenReadersAnnounceEachListByItsCaptionAndEachButtonByItsText) {
+    mainform form;
+    Show(form);
+    TabTo(form, "water");
+    Type("Высокие");
+    const std::pair<const char*, const char*> names[] = {
+        {"shadow_enable", "Тени"}, {"grass", "Трава"},      {"texture", "Текстуры"},
+        {"water", "Вода"},         {"vsync", "Вер.синхр."}, {"directx", "DirectX версия"},
+        {"button1", "Сохранить"},  {"about", "О программе"}};
+    for (const auto& [control, name] : names)
+        EXPECT_EQ(AccessibleName(Find(form, control)), name) << control;
+}
+
+// A caption that changes its text renames its control, whether it was made a caption before or
+// after the form's windows exist.
+TEST_F(Window, ACaptionsNewTextRenamesItsControl) {
+    Form form;
+    Label before;
+    ComboBox box;
+    Label after;
+    Button button;
+    before.SetText("Первая");
+    before.SetFor(box);
+    form.SetClientSize({300, 100});
+    before.SetLocation({8, 8});
+    box.SetLocation({80, 8});
+    box.SetSize({120, 21});
+    after.SetLocation({8, 40});
+    button.SetLocation({80, 40});
+    button.SetSize({120, 23});
+    for (Control* control : std::initializer_list<Control*>{&before, &box, &after, &button})
+        form.AddControl(*control);
+    Show(form);
+    EXPECT_EQ(AccessibleName(box), "Первая");
+    before.SetText("Вторая");
+    EXPECT_EQ(AccessibleName(box), "Вторая");
+    after.SetText("Кнопка");
+    after.SetFor(button);
+    EXPECT_EQ(AccessibleName(button), "Кнопка");
+    form.Dispose();
+}
+
 TEST_F(Window, TabAndShiftTabVisitTheControlsInTabOrderAndWrap) {
     mainform form;
     Show(form);
@@ -381,6 +425,40 @@ TEST_F(Window, ALargerFontCutsNoText) {
         EXPECT_LE(text.Height, bounds.Height) << name;
         EXPECT_LE(bounds.X + bounds.Width, client.Width) << name;
         EXPECT_LE(bounds.Y + bounds.Height, client.Height) << name;
+    }
+}
+
+// Neither dialog cuts a button's text: the error dialog, whose buttons are named by the program,
+// and the About message.
+TEST_P(Geometry, DialogButtonsHoldTheirWholeTexts) {
+    PinDefaultFont(GetParam());
+    mainform form;
+    Show(form);
+    MakeReadOnlySettings();
+    std::vector<Dialog> seen;
+    const auto answer = [&](const char* button) {
+        AnswerNextDialog([&seen, button](const Dialog& dialog) {
+            seen.push_back(dialog);
+            return std::string(button);
+        });
+    };
+    answer("Продолжить");
+    Click(Find(form, "button1"));
+    answer("OK");
+    Click(Find(form, "about"));
+
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].buttons, (std::vector<std::string>{"Продолжить", "Выход"}));
+    EXPECT_EQ(seen[1].buttons, (std::vector<std::string>{"OK"}));
+    for (const Dialog& dialog : seen) {
+        ASSERT_EQ(dialog.button_rooms.size(), dialog.buttons.size());
+        ASSERT_EQ(dialog.button_text_extents.size(), dialog.buttons.size());
+        for (std::size_t i = 0; i < dialog.buttons.size(); ++i) {
+            EXPECT_LT(dialog.button_text_extents[i].Width, dialog.button_rooms[i].Width)
+                << dialog.buttons[i];
+            EXPECT_LE(dialog.button_text_extents[i].Height, dialog.button_rooms[i].Height)
+                << dialog.buttons[i];
+        }
     }
 }
 

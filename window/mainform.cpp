@@ -113,6 +113,7 @@ void mainform::InitializeComponent() {
         box.AddItems({selector.options.begin(), selector.options.end()});
         Place(box, std::string(selector.name), row.selector_bounds, row.selector_tab_index);
         box.SetText(std::string(selector.initial_text));
+        caption.SetFor(box);
     }
 
     Place(*button1, "button1", {407, 119, 128, 23}, 2);

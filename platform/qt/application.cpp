@@ -1,4 +1,5 @@
 #include "platform/error.h"
+#include "platform/qt/accessibility.h"
 #include "platform/qt/native.h"
 #include "platform/texts.h"
 
@@ -23,6 +24,7 @@ void Application::SetCompatibleTextRenderingDefault(bool) {
         static char* argv[] = {name, nullptr};
         // Lives for the rest of the program; Qt keeps the pointer.
         new QApplication(argc, argv);
+        InstallAccessibleNames();
     }
     // The classic unthemed look, whatever the desktop's theme.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));

@@ -1,3 +1,4 @@
+#include "platform/qt/accessibility.h"
 #include "platform/qt/native.h"
 #include "platform/toolkit.h"
 
@@ -127,6 +128,7 @@ void Control::SetText(const std::string& text) {
     native_->text = text;
     if (native_->widget)
         native_->SetText(ToQt(text));
+    toolkit::TextChanged(*this);
     if (auto_size_ && parent_)
         parent_->PerformLayout();
 }
@@ -199,6 +201,13 @@ int ComboBox::GetSelectedIndex() const {
 Button::Button() : Control(new ButtonNative) {
     QObject::connect(static_cast<ButtonNative*>(GetNative())->Get(), &QPushButton::clicked,
                      [this] { toolkit::Invoke(Click); });
+}
+
+void toolkit::NameByCaption(const Label& caption, Control& control) {
+    auto* label = qobject_cast<QLabel*>(caption.GetNative()->widget.data());
+    QWidget* widget = control.GetNative()->widget.data();
+    if (label && widget)
+        SetCaption(*label, *widget);
 }
 
 } // namespace platform

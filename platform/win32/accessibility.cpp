@@ -1,5 +1,7 @@
 #include "platform/win32/accessibility.h"
 
+#include "platform/win32/native.h"
+
 #include <oleacc.h>
 
 #include <new>
@@ -18,13 +20,6 @@ struct Naming {
     WNDPROC previous = nullptr;
     std::wstring name;
 };
-
-std::wstring WindowText(HWND window) {
-    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
 
 // The system's accessible object of a window with another name. Everything but the window's own
 // name goes to the system's object unchanged, so the role, state, value, children, location and
@@ -162,10 +157,8 @@ private:
 // The answer to WM_GETOBJECT for the window's client area; 0 sends the request on to the
 // window's own procedure, which answers it the system's way.
 LRESULT AnswerGetObject(HWND window, WPARAM wparam, const std::wstring& name) {
-    // Handing the object out goes through COM; on the windows' thread it is already initialised
-    // for the pictures, and this only makes sure of it.
-    const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    (void)com;
+    // Handing the object out goes through COM.
+    InitializeCom();
     IAccessible* standard = nullptr;
     if (FAILED(::CreateStdAccessibleObject(window, OBJID_CLIENT, accessible_iid,
                                            reinterpret_cast<void**>(&standard))))

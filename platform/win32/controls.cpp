@@ -1,6 +1,7 @@
 #include "platform/error.h"
 #include "platform/texts.h"
 #include "platform/toolkit.h"
+#include "platform/win32/accessibility.h"
 #include "platform/win32/native.h"
 
 #include <algorithm>
@@ -181,6 +182,9 @@ void Control::Native::CreateWindowIn(HWND form, int id, HFONT font) {
     ::SetPropW(hwnd, control_property, control);
     ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     Restore();
+    // Announced by its caption, else by its own text: Wine's accessible objects give a list no
+    // name but its text, and no caption reaches a list on Windows either.
+    SetAccessibleName(hwnd, Widen(accessible_name));
 }
 
 void Control::Native::DestroyWindow() {
@@ -230,6 +234,7 @@ void Control::SetName(const std::string& name) {
 
 void Control::SetText(const std::string& text) {
     native_->SetText(text);
+    toolkit::TextChanged(*this);
     if (auto_size_ && parent_)
         parent_->PerformLayout();
 }
@@ -270,5 +275,12 @@ int ComboBox::GetSelectedIndex() const {
 }
 
 Button::Button() : Control(new ButtonNative(*this)) {}
+
+void toolkit::NameByCaption(const Label& caption, Control& control) {
+    Control::Native& native = *control.GetNative();
+    native.accessible_name = caption.GetText();
+    if (native.hwnd)
+        SetAccessibleName(native.hwnd, Widen(native.accessible_name));
+}
 
 } // namespace platform

@@ -63,6 +63,8 @@ struct Control::Native {
     HWND hwnd = nullptr;
     // What the control shows while it has no window.
     std::string text;
+    // What screen readers announce the control by: its caption's text, "" for its own text.
+    std::string accessible_name;
 };
 
 struct Form::Native {

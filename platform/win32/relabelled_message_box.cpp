@@ -1,5 +1,7 @@
 #include "platform/win32/relabelled_message_box.h"
 
+#include "platform/win32/native.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
@@ -9,13 +11,6 @@ namespace {
 
 // The labels of the box being opened; null once it has been laid out.
 const std::vector<ButtonLabel>* pending_labels = nullptr;
-
-std::wstring WindowText(HWND window) {
-    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
 
 // The width a push button needs to show its text whole: the text in the button's font, with an
 // average character and the 3-D edge on either side, as the box's own buttons have.

@@ -5,12 +5,14 @@
 #include "platform/qt/native.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QPointer>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -52,8 +54,15 @@ Dialog Describe(QDialog& dialog) {
     } else {
         buttons = dialog.findChildren<QAbstractButton*>();
     }
-    for (QAbstractButton* button : buttons)
-        seen.buttons.push_back(FromQt(button->text().remove(QLatin1Char('&'))));
+    for (QAbstractButton* button : buttons) {
+        const QString text = button->text().remove(QLatin1Char('&'));
+        seen.buttons.push_back(FromQt(text));
+        const int frame =
+            button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+        seen.button_rooms.push_back({button->width() - 2 * frame, button->height() - 2 * frame});
+        const QSize extent = QFontMetrics(button->font()).size(Qt::TextSingleLine, text);
+        seen.button_text_extents.push_back({extent.width(), extent.height()});
+    }
     return seen;
 }
 
@@ -280,6 +289,13 @@ std::vector<std::string> ScriptRecord(const std::filesystem::path& record) {
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
+}
+
+std::string AccessibleName(const platform::Control& control) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(WidgetOf(control));
+    if (!accessible)
+        throw std::runtime_error("the control has no accessible object");
+    return FromQt(accessible->text(QAccessible::Name));
 }
 
 std::string AccessDeniedReason() {

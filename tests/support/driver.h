@@ -19,7 +19,8 @@ namespace test_support {
 void StartHeadless();
 
 // Fonts to lay windows out with. DesignCell has exactly the 6 x 13 cell the window was drawn
-// for; Large is an ordinary desktop font well above it in both directions.
+// for; Large is an ordinary desktop font well above it in both directions, which dialogs take
+// too.
 enum class TestFont { DesignCell, Large };
 // Makes `font` the default font of the forms created from now on; Unpin restores the desktop's.
 void PinDefaultFont(TestFont font);
@@ -50,6 +51,10 @@ struct Dialog {
     std::string text;
     std::vector<std::string> buttons; // their texts, without mnemonic marks
     bool has_icon = false;
+    // For each button, in the order of `buttons`, as the dialog shows it: the room inside its
+    // frame, and the room its text takes on one line in its font, in pixels.
+    std::vector<platform::Size> button_rooms;
+    std::vector<platform::Size> button_text_extents;
 };
 // Answers the next modal dialog that opens: `choose` sees it and returns the text of the button
 // to press. Answers queue up, one per dialog.
@@ -70,6 +75,10 @@ std::vector<std::string> ScriptRecord(const std::filesystem::path& record);
 // The reason a save names when the system refuses to write a file, in the words the program
 // shows.
 std::string AccessDeniedReason();
+
+// What a screen reader announces the control by, read through the toolkit's own accessibility
+// interface.
+std::string AccessibleName(const platform::Control& control);
 
 struct Pixels {
     int width = 0;

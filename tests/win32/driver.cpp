@@ -4,7 +4,10 @@
 
 #include "platform/win32/native.h"
 
+#include <oleacc.h>
+
 #include <algorithm>
+#include <cwchar>
 #include <exception>
 #include <fstream>
 #include <optional>
@@ -51,6 +54,14 @@ struct DialogButton {
     HWND hwnd;
 };
 
+// Inside a push button's frame: its client area less the 3-D edge drawn on each side.
+platform::Size ButtonRoom(HWND button) {
+    RECT client;
+    ::GetClientRect(button, &client);
+    return {client.right - 2 * ::GetSystemMetrics(SM_CXEDGE),
+            client.bottom - 2 * ::GetSystemMetrics(SM_CYEDGE)};
+}
+
 Dialog Describe(HWND box, std::vector<DialogButton>& buttons) {
     Dialog seen;
     seen.title = platform::Narrow(WindowText(box));
@@ -62,6 +73,10 @@ Dialog Describe(HWND box, std::vector<DialogButton>& buttons) {
         if (kind == L"Button") {
             buttons.push_back({WithoutMnemonic(WindowText(child)), child});
             seen.buttons.push_back(buttons.back().text);
+            seen.button_rooms.push_back(ButtonRoom(child));
+            const auto font = reinterpret_cast<HFONT>(::SendMessageW(child, WM_GETFONT, 0, 0));
+            seen.button_text_extents.push_back(
+                platform::TextExtent(font, platform::Widen(buttons.back().text)));
         } else if (kind == L"Static" && (style & SS_TYPEMASK) == SS_ICON) {
             if ((style & WS_VISIBLE) && ::SendMessageW(child, STM_GETICON, 0, 0))
                 seen.has_icon = true;
@@ -82,8 +97,8 @@ void Press(HWND box, HWND button) {
     ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }
 
-// Answers a modal dialog as it is activated: its controls exist by then and the click posted
-// here waits for the dialog's own loop.
+// Answers a modal dialog from its own loop, once it shows as the player sees it: the click posted
+// here waits for that loop.
 void Answer(HWND box) {
     std::vector<DialogButton> buttons;
     const Dialog seen = Describe(box, buttons);
@@ -106,13 +121,28 @@ void Answer(HWND box) {
         Press(box, cancel);
 }
 
+// A dialog may be activated before it has laid itself out (Wine's message box is, from the
+// middle of WM_INITDIALOG), so the answer waits for the first message of the dialog's own loop.
+const UINT answer_message = ::RegisterWindowMessageW(L"KorvoSettingsTestAnswer");
+HHOOK answer_hook = nullptr;
+
 LRESULT CALLBACK WatchDialogs(int code, WPARAM wparam, LPARAM lparam) {
     HWND hwnd = reinterpret_cast<HWND>(wparam);
     if (code == HCBT_ACTIVATE && hwnd != last_answered && IsDialogWindow(hwnd)) {
         last_answered = hwnd;
-        Answer(hwnd);
+        ::PostMessageW(hwnd, answer_message, 0, 0);
     } else if (code == HCBT_DESTROYWND && hwnd == last_answered) {
         last_answered = nullptr;
+    }
+    return ::CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+LRESULT CALLBACK AnswerFromTheDialogsLoop(int code, WPARAM wparam, LPARAM lparam) {
+    auto& message = *reinterpret_cast<MSG*>(lparam);
+    if (code == HC_ACTION && wparam == PM_REMOVE && message.message == answer_message) {
+        message.message = WM_NULL;
+        if (message.hwnd && message.hwnd == last_answered)
+            Answer(message.hwnd);
     }
     return ::CallNextHookEx(nullptr, code, wparam, lparam);
 }
@@ -147,9 +177,27 @@ void StartHeadless() {
     // Under Wine the display is the virtual X server the test script starts.
     platform::Application::SetCompatibleTextRenderingDefault(false);
     dialog_hook = ::SetWindowsHookExW(WH_CBT, WatchDialogs, nullptr, ::GetCurrentThreadId());
-    if (!dialog_hook)
+    answer_hook = ::SetWindowsHookExW(WH_GETMESSAGE, AnswerFromTheDialogsLoop, nullptr,
+                                      ::GetCurrentThreadId());
+    if (!dialog_hook || !answer_hook)
         throw std::runtime_error("cannot watch for dialogs");
 }
+
+namespace {
+
+// The desktop's metrics as the suite found them.
+NONCLIENTMETRICSW DesktopMetrics() {
+    static const NONCLIENTMETRICSW found = [] {
+        NONCLIENTMETRICSW metrics{};
+        metrics.cbSize = sizeof metrics;
+        if (!::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+            throw std::runtime_error("cannot read the desktop's metrics");
+        return metrics;
+    }();
+    return found;
+}
+
+} // namespace
 
 void PinDefaultFont(TestFont font) {
     // Wine's Tahoma at 11 pixels is drawn on the 6 x 13 cell, here without smoothing so that text
@@ -176,10 +224,21 @@ void PinDefaultFont(TestFont font) {
         }
     }
     platform::SetDefaultFont(slot);
+    // Message boxes take the desktop's message font: the large one is set for this session of
+    // the Wine prefix alone, never written to its registry, and put back on unpinning.
+    if (font == TestFont::Large) {
+        NONCLIENTMETRICSW metrics = DesktopMetrics();
+        metrics.lfMessageFont.lfHeight = -20;
+        std::wcscpy(metrics.lfMessageFont.lfFaceName, L"Tahoma");
+        if (!::SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+            throw std::runtime_error("cannot set the desktop's message font");
+    }
 }
 
 void UnpinDefaultFont() {
     platform::SetDefaultFont(nullptr);
+    NONCLIENTMETRICSW metrics = DesktopMetrics();
+    ::SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
 }
 
 void Show(platform::Form& form) {
@@ -346,6 +405,27 @@ std::vector<std::string> ScriptRecord(const std::filesystem::path& record) {
         lines.push_back(line);
     }
     return lines;
+}
+
+std::string AccessibleName(const platform::Control& control) {
+    // The object comes to us through COM, which a form without pictures has not yet needed.
+    platform::InitializeCom();
+    IAccessible* accessible = nullptr;
+    if (FAILED(::AccessibleObjectFromWindow(WindowOf(control), static_cast<DWORD>(OBJID_CLIENT),
+                                            __uuidof(IAccessible),
+                                            reinterpret_cast<void**>(&accessible))))
+        throw std::runtime_error("the control has no accessible object");
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    const HRESULT result = accessible->get_accName(self, &name);
+    accessible->Release();
+    std::string text = name ? platform::Narrow(std::wstring_view(name, ::SysStringLen(name))) : "";
+    ::SysFreeString(name);
+    if (FAILED(result))
+        throw std::runtime_error("the control's accessible object has no name");
+    return text;
 }
 
 std::string AccessDeniedReason() {
