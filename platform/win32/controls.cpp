@@ -182,8 +182,9 @@ void Control::Native::CreateWindowIn(HWND form, int id, HFONT font) {
     ::SetPropW(hwnd, control_property, control);
     ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     Restore();
-    // Announced by its caption, else by its own text: Wine's accessible objects give a list no
-    // name but its text, and no caption reaches a list on Windows either.
+    // Announced by its caption, else by its own text. The system's own objects name a list after
+    // its text (Wine) or after whichever static text comes before it in the window order
+    // (Windows), which here is not always its caption.
     SetAccessibleName(hwnd, Widen(accessible_name));
 }
 
