@@ -1,6 +1,7 @@
 #include "settings/save_command.h"
 
 #include "platform/command_interpreter.h"
+#include "platform/error.h"
 #include "platform/file_system.h"
 
 namespace Korvo_settings {
@@ -10,7 +11,13 @@ void write_settings_file(const SelectorTexts& texts) {
 }
 
 void start_companion_script() {
-    platform::System("start command.bat");
+    try {
+        platform::System("start command.bat");
+    } catch (const platform::Error& error) {
+        // The save before it stands: the player must not take this for a failed save.
+        throw platform::Error("Файл \"" + platform::FullPath(std::string(settings_file_name)) +
+                              "\" сохранён.\n" + error.what());
+    }
 }
 
 } // namespace Korvo_settings

@@ -8,8 +8,10 @@ namespace Korvo_settings {
 // platform::Error (path and reason, in Russian) and leaves the old file as it was on failure.
 void write_settings_file(const SelectorTexts& texts);
 
-// Starts command.bat from the working directory without waiting for it; its result is not looked
-// at, as the script reports its own problems.
+// Starts command.bat from the working directory without waiting for it; what the script does is
+// not looked at, as it reports its own problems. Where the system itself reports that it could
+// not start the script (not on Windows, where cmd.exe tells the player), throws platform::Error
+// saying that settings.xml was saved all the same, and why the script did not start.
 void start_companion_script();
 
 } // namespace Korvo_settings

@@ -1,10 +1,19 @@
 #include "platform/command_interpreter.h"
 
+#include "platform/error.h"
+#include "platform/file_system.h"
+
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <spawn.h>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -16,6 +25,94 @@ constexpr const char* opener = "open";
 #else
 constexpr const char* opener = "xdg-open";
 #endif
+// Wine runs a batch file in a console of its own; the desktop's opener would only show its text.
+constexpr const char* wine = "wine";
+
+std::string NotStarted(const std::string& path, const std::string& reason) {
+    return "Не удалось запустить \"" + path + "\": " + reason;
+}
+
+std::string Reason(int error) {
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return "отказано в доступе";
+    case ENOENT:
+        return "нет такого файла";
+    case ENOEXEC:
+        return "это не программа";
+    case EAGAIN:
+    case ENOMEM:
+        return "не хватает памяти или системе не хватает процессов";
+    default:
+        return "системная ошибка " + std::to_string(error) + " (" + std::strerror(error) + ")";
+    }
+}
+
+// The program `name` in the first absolute PATH entry that holds it, as execvp would pick it, or
+// "" when none does. An empty or relative entry means the working folder, which is the game's and
+// may hold anything downloaded into it, so those entries are passed over. Without PATH the
+// system's default path is searched, as execvp does.
+std::string FindProgram(const std::string& name) {
+    std::string search;
+    if (const char* path = std::getenv("PATH")) {
+        search = path;
+    } else {
+        search.resize(::confstr(_CS_PATH, nullptr, 0));
+        ::confstr(_CS_PATH, search.data(), search.size());
+        search.resize(std::strlen(search.c_str()));
+    }
+    for (std::size_t begin = 0; begin <= search.size();) {
+        std::size_t end = search.find(':', begin);
+        if (end == std::string::npos)
+            end = search.size();
+        const std::string entry = search.substr(begin, end - begin);
+        begin = end + 1;
+        if (entry.empty() || entry.front() != '/')
+            continue;
+        const std::string candidate = entry + (entry.back() == '/' ? "" : "/") + name;
+        struct stat info {};
+        if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            ::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    }
+    return {};
+}
+
+// Starts `program` (a full path) with `arguments` in the working directory and returns at once:
+// 0, or the error that kept it from running. It runs in a session of its own (closing the
+// terminal the program was started from leaves it alone), with default signal handling and the
+// environment as it is; no shell ever reads the arguments. posix_spawn does not copy the whole
+// program as fork() would, and the child is reaped by a thread of its own, so the window waits
+// neither for the copy nor for the child, and no zombie is left.
+int Spawn(const std::string& program, std::vector<std::string> arguments) {
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    posix_spawnattr_t attributes;
+    ::posix_spawnattr_init(&attributes);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    ::posix_spawnattr_setsigmask(&attributes, &none);
+    ::posix_spawnattr_setsigdefault(&attributes, &all);
+    ::posix_spawnattr_setflags(&attributes,
+                               POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t child = 0;
+    const int error =
+        ::posix_spawn(&child, program.c_str(), nullptr, &attributes, argv.data(), environ);
+    ::posix_spawnattr_destroy(&attributes);
+    if (error != 0)
+        return error;
+    std::thread([child] {
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return 0;
+}
 
 } // namespace
 
@@ -24,28 +121,33 @@ int System(const std::string& command) {
     constexpr std::string_view start = "start ";
     if (command.rfind(start, 0) != 0 || command.size() == start.size())
         return -1;
-    std::string file = command.substr(start.size());
+    const std::string file = command.substr(start.size());
+    const std::string shown = FullPath(file);
 
-    // The opener runs in a session of its own (closing the terminal the program was started from
-    // leaves it alone) and gets the file name as one argument: no shell ever reads it. posix_spawn
-    // does not copy the whole program as fork() would, and the opener is reaped by a thread of its
-    // own, so the window waits neither for the copy nor for the opener, and no zombie is left.
-    std::string program = opener;
-    char* argv[] = {program.data(), file.data(), nullptr};
-    posix_spawnattr_t attributes;
-    ::posix_spawnattr_init(&attributes);
-    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-    pid_t child = 0;
-    const int error = ::posix_spawnp(&child, opener, nullptr, &attributes, argv, environ);
-    ::posix_spawnattr_destroy(&attributes);
-    if (error != 0)
-        return -1;
-    std::thread([child] {
-        int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
-    return 0;
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0)
+        throw Error(
+            NotStarted(shown, errno == ENOENT ? "в папке нет такого файла" : Reason(errno)));
+    if (S_ISDIR(info.st_mode))
+        throw Error(NotStarted(shown, "это папка, а не файл"));
+
+    // "wine start /unix <path>" is what "start <file>" is on Windows: the file runs in a console
+    // window of its own, in the working directory, and start returns without waiting. Wine wants
+    // the Unix path whole; it turns it into a Windows one (Z:\... or the prefix's C:\...).
+    if (const std::string program = FindProgram(wine); !program.empty()) {
+        if (const int error = Spawn(program, {wine, "start", "/unix", shown}); error != 0)
+            throw Error(NotStarted(shown, "программа \"" + program +
+                                              "\" не запустилась: " + Reason(error)));
+        return 0;
+    }
+    if (const std::string program = FindProgram(opener); !program.empty()) {
+        if (const int error = Spawn(program, {opener, file}); error != 0)
+            throw Error(NotStarted(shown, "программа \"" + program +
+                                              "\" не запустилась: " + Reason(error)));
+        return 0;
+    }
+    throw Error(NotStarted(shown, std::string("не найдены ни ") + wine + ", ни " + opener +
+                                      " (установите Wine)"));
 }
 
 } // namespace platform

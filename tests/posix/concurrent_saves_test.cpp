@@ -42,7 +42,7 @@ TEST(ConcurrentSaves, EveryReadSeesOneWholeFile) {
     const std::string mixed = test_support::ReadFile(fs::path(KORVO_FIXTURES) / "mixed.xml");
     ASSERT_NE(untouched.size(), mixed.size());
     { std::ofstream(dir / "settings.xml", std::ios::binary) << untouched; }
-    // No opener on PATH: the script start fails quietly, as it may on a player's machine.
+    // No command.bat in the folder: the script start fails, the probe only says so.
     ::setenv("PATH", "/nonexistent:/bin:/usr/bin", 1);
 
     constexpr int saves_each = 300;

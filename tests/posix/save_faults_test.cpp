@@ -226,6 +226,9 @@ TEST_F(SaveFaults, SavesAsAUserKeepingTheModeAndStartsTheScript) {
     Own(work_, nobody);
     Own(file, nobody);
     ::chmod(file.c_str(), 0640);
+    Write(work_ / "command.bat", "@echo off\r\n");
+    // Wine, first on PATH, records like the opener.
+    fs::copy_file(stubs_ / "xdg-open", stubs_ / "wine");
 
     const Result r = RunSave(AsNobody({probe.string()}), work_, stubs_, record_);
 
@@ -233,9 +236,10 @@ TEST_F(SaveFaults, SavesAsAUserKeepingTheModeAndStartsTheScript) {
     EXPECT_EQ(test_support::ReadFile(file),
               test_support::ReadFile(fs::path(KORVO_FIXTURES) / "untouched.xml"));
     EXPECT_EQ(Mode(file), 0640u);
-    EXPECT_EQ(Listing(work_), std::set<std::string>{"settings.xml"});
-    // The opener gets the script's bare name and runs in the working directory.
-    EXPECT_EQ(AwaitRecord(record_, std::chrono::seconds(10)), work_.string() + "\ncommand.bat\n");
+    EXPECT_EQ(Listing(work_), (std::set<std::string>{"command.bat", "settings.xml"}));
+    // Wine gets the script's full path and runs in the working directory.
+    EXPECT_EQ(AwaitRecord(record_, std::chrono::seconds(10)),
+              work_.string() + "\nstart\n/unix\n" + (work_ / "command.bat").string() + "\n");
 }
 
 TEST_F(SaveFaults, ANewFileFollowsTheUmask) {

@@ -260,16 +260,22 @@ std::optional<std::string> path_before_recorder;
 } // namespace
 
 void InstallScriptRecorder(const std::filesystem::path& dir, const std::filesystem::path& record) {
-    // Save opens the script with the desktop's handler, found on PATH: a stand-in of that name
-    // goes first on it. It writes beside the record and renames, so a reader never sees half.
+    // Save runs command.bat from the working folder through Wine, found on PATH: a stand-in of
+    // that name goes first on it, and a command.bat for it to start lies in the folder. Given the
+    // script as "start /unix <full path>" it records the folder it runs in and the script's name;
+    // any other arguments are recorded as they came, so the test sees them. It writes beside the
+    // record and renames, so a reader never sees half.
     const std::filesystem::path bin = dir / "bin";
     std::filesystem::create_directory(bin);
+    std::ofstream(dir / "command.bat") << "@echo off\r\n";
     const std::string part = record.string() + ".part";
-    std::ofstream(bin / "xdg-open") << "#!/bin/sh\n"
-                                       "printf '%s\\n' \"$PWD\" \"$@\" >\"" +
-                                           part + "\"\nmv \"" + part + "\" \"" + record.string() +
-                                           "\"\n";
-    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    std::ofstream(bin / "wine")
+        << "#!/bin/sh\n"
+           "if [ $# -eq 3 ] && [ \"$1 $2\" = 'start /unix' ] &&\n"
+           "   [ \"$3\" = \"$PWD/${3##*/}\" ]; then set -- \"${3##*/}\"; fi\n"
+           "printf '%s\\n' \"$PWD\" \"$@\" >\"" +
+               part + "\"\nmv \"" + part + "\" \"" + record.string() + "\"\n";
+    std::filesystem::permissions(bin / "wine", std::filesystem::perms::owner_all);
     if (!path_before_recorder) {
         const char* path = std::getenv("PATH");
         path_before_recorder = path ? path : "";

@@ -17,6 +17,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    Korvo_settings::start_companion_script();
+    // The save stands even when the script cannot be started: the probe says why and succeeds.
+    try {
+        Korvo_settings::start_companion_script();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    }
     return 0;
 }
