@@ -1,0 +1,82 @@
+#!/bin/sh
+# Save in the Linux window runs command.bat under the real Wine, as a player with Wine installed
+# gets it: the whole program on an X server of its own (Wine draws the script's console there),
+# a Wine prefix of the test's own, Save pressed from the keyboard. The command.bat writes the
+# folder it runs in to a marker file beside it; that must appear (within a bound: a cold Wine
+# takes seconds) and name the working folder, for a plain folder and for one named
+# «Мои игры (x86) & co». settings.xml is the untouched window's file.
+# usage: wine_check.sh PROGRAM CLOSE_WINDOW FIXTURES PREFIX
+set -u
+program=$1
+close_window=$2
+fixtures=$3
+prefix=$4
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+work=$(mktemp -d) || fail "no temporary directory"
+xvfb_pid=
+program_pid=
+cleanup() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+    [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+for tool in Xvfb xdotool wine wineserver; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed"
+done
+
+. "$(dirname "$0")/../../scripts/virtual-display.sh"
+korvo_wine_prefix "$prefix" || fail "no Wine prefix in $prefix"
+korvo_start_xvfb 1024x768x24 || fail "no virtual display"
+xvfb_pid=$korvo_xvfb_pid
+unset QT_QPA_PLATFORM
+
+# cmd wants CR LF; chcp 65001 makes it write the folder's name in UTF-8. The rename makes the
+# marker appear whole; exit closes the console, as start leaves it open on Windows.
+write_script() {
+    printf '@echo off\r\nchcp 65001 >nul\r\ncd> "%%~dp0ran.part"\r\n%s\r\nexit\r\n' \
+        'move /y "%~dp0ran.part" "%~dp0ran.txt" >nul' >"$1/command.bat"
+}
+
+save_in() {
+    folder=$1
+    mkdir -p "$folder" && write_script "$folder" || fail "cannot prepare $folder"
+    cd "$folder" || fail "no working directory $folder"
+    "$program" >"$work/program.log" 2>&1 &
+    program_pid=$!
+    window=$(xdotool search --sync --onlyvisible --pid "$program_pid" --name '^korvo_settings$' |
+        head -n 1)
+    [ -n "$window" ] || fail "the window did not open"
+    # The focus starts in the water selector; Save is four Tabs on.
+    xdotool windowfocus --sync "$window" key --delay 50 Tab Tab Tab Tab space ||
+        fail "could not press Save"
+
+    tries=0
+    while [ ! -f "$folder/ran.txt" ]; do
+        [ "$tries" -ge 600 ] && fail "command.bat did not run in $folder within 60 s;" \
+            "program: $(cat "$work/program.log")"
+        tries=$((tries + 1))
+        sleep 0.1
+    done
+    expected="Z:$(printf '%s' "$folder" | tr / '\\')"
+    [ "$(tr -d '\r' <"$folder/ran.txt")" = "$expected" ] ||
+        fail "command.bat ran in '$(cat "$folder/ran.txt")', not in '$expected'"
+    cmp -s "$folder/settings.xml" "$fixtures/untouched.xml" || fail "settings.xml is not the saved file"
+
+    "$close_window" "$window" || fail "could not send the close message"
+    wait "$program_pid"
+    status=$?
+    program_pid=
+    [ "$status" -eq 0 ] || fail "exit code $status; output: $(cat "$work/program.log")"
+    echo "Save ran command.bat under Wine in $folder"
+}
+
+save_in "$work/plain"
+save_in "$work/Мои игры (x86) & co"
