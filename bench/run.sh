@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The whole benchmark suite in one run: start-up and memory against a bare window of the same
 # toolkit (Qt under Xvfb, Qt offscreen, Win32 under Wine), one save against the floor of the disk,
-# the window's thread on Save, and the sizes of both programs. Installs what it needs, builds into
-# build/bench and build/bench-windows, and prints markdown (also left in build/bench/results.md)
-# for BENCHMARKS.md. RUNS=n sets the start-up repetitions per program (default 30).
+# the window's thread on Save (the script started through Wine and through the opener), and the
+# sizes of both programs. Installs what it needs, builds into build/bench and build/bench-windows,
+# and prints markdown (also left in build/bench/results.md) for BENCHMARKS.md. RUNS=n sets the
+# start-up repetitions per program (default 30).
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"

@@ -1,5 +1,6 @@
 // How long pressing Save keeps the window's thread, against the save alone, in the working
-// directory. The desktop's opener is replaced by a stub that sleeps for ten minutes: a click that
+// directory, for both ways the script is started: through Wine, and through the desktop's opener
+// where there is no Wine. Each is replaced by a stub that sleeps for ten minutes: a click that
 // waited for the script would take that long. Prints markdown table rows (lines starting "|").
 //
 //   ui_block_bench [RUNS]
@@ -43,18 +44,23 @@ Summary Summarise(std::vector<double> values) {
             values.back()};
 }
 
-// Puts an xdg-open first on PATH that notes its pid and sleeps; returns the file of pids.
-std::string InstallStubOpener() {
+std::string WorkingFolder() {
     char* cwd = ::getcwd(nullptr, 0);
     const std::string here = cwd;
     std::free(cwd);
-    const std::string bin = here + "/stub-bin", pids = here + "/stub.pids";
+    return here;
+}
+
+// A stub `name` in a folder of its own that notes its pid and sleeps; returns the folder. It
+// needs nothing from PATH.
+std::string InstallStub(const std::string& name, const std::string& pid_file) {
+    const std::string bin = WorkingFolder() + "/stub-" + name;
     ::mkdir(bin.c_str(), 0755);
-    std::ofstream(bin + "/xdg-open") << "#!/bin/sh\necho $$ >> '" << pids << "'\nexec sleep 600\n";
-    ::chmod((bin + "/xdg-open").c_str(), 0755);
-    std::remove(pids.c_str());
-    ::setenv("PATH", (bin + ":" + std::getenv("PATH")).c_str(), 1);
-    return pids;
+    std::ofstream(bin + "/" + name)
+        << "#!/bin/sh\necho $$ >> '" << pid_file << "'\nexec /bin/sleep 600\n";
+    ::chmod((bin + "/" + name).c_str(), 0755);
+    std::remove(pid_file.c_str());
+    return bin;
 }
 
 std::vector<pid_t> ReadPids(const std::string& file) {
@@ -73,27 +79,21 @@ const platform::Control& Named(const platform::Form& form, std::string_view name
     std::exit(1);
 }
 
-} // namespace
+// One way of starting the script: the PATH that leads to its stub.
+struct Starter {
+    const char* how;  // for the rows: "through Wine", ...
+    std::string path; // PATH while it is measured
+    std::string pid_file;
+};
 
-int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::atoi(argv[1]) : 50;
-    const std::string pid_file = InstallStubOpener();
-
-    platform::Application::SetCompatibleTextRenderingDefault(false);
-    Korvo_settings::mainform form;
-    platform::ShowForm(form);
-    QApplication::processEvents();
-    auto* save_button =
-        qobject_cast<QAbstractButton*>(Named(form, "button1").GetNative()->widget.data());
-
-    // The texts the window would save, for the save alone.
-    Korvo_settings::SelectorTexts texts;
-    for (std::size_t i = 0; i < Korvo_settings::selector_count; ++i)
-        texts[i] = Named(form, Korvo_settings::selectors()[i].name).GetText();
-
+// Alternates the click, the save alone and the script start alone, `runs` times each (so drift
+// in the disk's speed falls on all alike), and prints the rows; false when a start did not run
+// the stub or a stub was not still sleeping afterwards.
+bool Measure(const Starter& starter, int runs, QAbstractButton* save_button,
+             const Korvo_settings::SelectorTexts& texts) {
+    ::setenv("PATH", starter.path.c_str(), 1);
     std::vector<double> click_ms, save_ms, script_ms;
     for (int i = 0; i < runs; ++i) {
-        // Alternating, so drift in the disk's speed falls on both alike.
         auto start = Clock::now();
         Korvo_settings::write_settings_file(texts);
         save_ms.push_back(Since(start));
@@ -111,8 +111,8 @@ int main(int argc, char** argv) {
 
     // Every click must have started the script, and every script must still be sleeping.
     std::vector<pid_t> pids;
-    for (int wait = 0; wait < 100 && (pids = ReadPids(pid_file)).size() < std::size_t(2 * runs);
-         ++wait)
+    for (int wait = 0;
+         wait < 100 && (pids = ReadPids(starter.pid_file)).size() < std::size_t(2 * runs); ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const auto alive =
         std::count_if(pids.begin(), pids.end(), [](pid_t pid) { return ::kill(pid, 0) == 0; });
@@ -121,16 +121,48 @@ int main(int argc, char** argv) {
 
     const Summary click = Summarise(click_ms), save = Summarise(save_ms),
                   script = Summarise(script_ms);
-    const double slowest_click_s = click.max / 1000;
-    std::printf("| window's thread on Save (click to return) | %.2f ms (%.2f–%.2f) | save alone "
-                "%.2f ms (%.2f–%.2f) | **%+.2f ms** | ≤ save + 5 ms |\n",
-                click.median, click.min, click.max, save.median, save.min, save.max,
+    std::printf("| window's thread on Save (click to return), %s | %.2f ms (%.2f–%.2f) | save "
+                "alone %.2f ms (%.2f–%.2f) | **%+.2f ms** | ≤ save + 5 ms |\n",
+                starter.how, click.median, click.min, click.max, save.median, save.min, save.max,
                 click.median - save.median);
-    std::printf("| of it: starting the script alone | %.2f ms (%.2f–%.2f) | — | — | — |\n",
-                script.median, script.min, script.max);
-    std::printf("| script started without waiting | %zu of %d starts ran it; %ld still "
+    std::printf("| of it: starting the script alone, %s | %.2f ms (%.2f–%.2f) | — | — | — |\n",
+                starter.how, script.median, script.min, script.max);
+    std::printf("| script started without waiting, %s | %zu of %d starts ran it; %ld still "
                 "sleeping (600 s) after the last; slowest click %.3f s | — | — | never waits |\n",
-                pids.size(), 2 * runs, static_cast<long>(alive), slowest_click_s);
+                starter.how, pids.size(), 2 * runs, static_cast<long>(alive), click.max / 1000);
+    return pids.size() == std::size_t(2 * runs) && alive == 2 * runs;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 50;
+    std::ofstream("command.bat") << "@echo off\r\n";
+    const std::string here = WorkingFolder();
+    // Wine is looked for first, wherever it is on PATH; the opener only where there is none, so
+    // its PATH holds the stub alone.
+    const Starter starters[] = {
+        {"through Wine", InstallStub("wine", here + "/wine.pids") + ":" + std::getenv("PATH"),
+         here + "/wine.pids"},
+        {"through xdg-open (no Wine)", InstallStub("xdg-open", here + "/opener.pids"),
+         here + "/opener.pids"},
+    };
+
+    platform::Application::SetCompatibleTextRenderingDefault(false);
+    Korvo_settings::mainform form;
+    platform::ShowForm(form);
+    QApplication::processEvents();
+    auto* save_button =
+        qobject_cast<QAbstractButton*>(Named(form, "button1").GetNative()->widget.data());
+
+    // The texts the window would save, for the save alone.
+    Korvo_settings::SelectorTexts texts;
+    for (std::size_t i = 0; i < Korvo_settings::selector_count; ++i)
+        texts[i] = Named(form, Korvo_settings::selectors()[i].name).GetText();
+
+    bool all_waited_for_nothing = true;
+    for (const Starter& starter : starters)
+        all_waited_for_nothing &= Measure(starter, runs, save_button, texts);
     form.Dispose();
-    return pids.size() == std::size_t(2 * runs) && alive == 2 * runs ? 0 : 1;
+    return all_waited_for_nothing ? 0 : 1;
 }
