@@ -24,6 +24,25 @@ std::string SystemError(long code) {
     return "Системная ошибка " + std::to_string(code);
 }
 
+std::string ScriptNotStarted(const std::string& path, const std::string& reason) {
+    return "Не удалось запустить \"" + path + "\": " + reason;
+}
+
+const char* const script_missing = "В папке нет такого файла";
+const char* const script_is_folder = "Это папка, а не файл";
+
+std::string ProgramNotStarted(const std::string& program, const std::string& reason) {
+    return "Программа \"" + program + "\" не запустилась: " + reason;
+}
+
+std::string NoProgramForScript(const std::string& wine, const std::string& opener) {
+    return "Не найдены ни " + wine + ", ни " + opener + " (установите Wine)";
+}
+
+std::string SavedButScriptNotStarted(const std::string& saved, const std::string& error) {
+    return "Файл \"" + saved + "\" сохранён.\n" + error;
+}
+
 std::string MissingResource(const std::string& name, const std::string& owner) {
     return "В программе нет ресурса \"" + name + "\" окна " + owner;
 }

@@ -22,6 +22,18 @@ std::string SaveFailed(const std::string& path, const std::string& reason);
 // The reason when the system has no words for error `code`.
 std::string SystemError(long code);
 
+// Starting the script after a save (on Windows cmd.exe speaks for itself). The file's full path
+// and the reason; the reasons below are the program's own words.
+std::string ScriptNotStarted(const std::string& path, const std::string& reason);
+extern const char* const script_missing;
+extern const char* const script_is_folder;
+// `program` was found (its full path) but did not start, for `reason`.
+std::string ProgramNotStarted(const std::string& program, const std::string& reason);
+// Neither program that can start the script was found.
+std::string NoProgramForScript(const std::string& wine, const std::string& opener);
+// The script's `error`, told after a save of `saved` (its full path) that stood.
+std::string SavedButScriptNotStarted(const std::string& saved, const std::string& error);
+
 // The program's own parts.
 std::string MissingResource(const std::string& name, const std::string& owner);
 // `detail` names the step that failed, where the toolkit tells it; may be empty.

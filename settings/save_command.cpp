@@ -3,6 +3,7 @@
 #include "platform/command_interpreter.h"
 #include "platform/error.h"
 #include "platform/file_system.h"
+#include "platform/texts.h"
 
 namespace Korvo_settings {
 
@@ -15,8 +16,8 @@ void start_companion_script() {
         platform::System("start command.bat");
     } catch (const platform::Error& error) {
         // The save before it stands: the player must not take this for a failed save.
-        throw platform::Error("Файл \"" + platform::FullPath(std::string(settings_file_name)) +
-                              "\" сохранён.\n" + error.what());
+        throw platform::Error(platform::texts::SavedButScriptNotStarted(
+            platform::FullPath(std::string(settings_file_name)), error.what()));
     }
 }
 

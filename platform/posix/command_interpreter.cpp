@@ -2,6 +2,7 @@
 
 #include "platform/error.h"
 #include "platform/file_system.h"
+#include "platform/texts.h"
 
 #include <cerrno>
 #include <csignal>
@@ -13,6 +14,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -28,24 +30,22 @@ constexpr const char* opener = "xdg-open";
 // Wine runs a batch file in a console of its own; the desktop's opener would only show its text.
 constexpr const char* wine = "wine";
 
-std::string NotStarted(const std::string& path, const std::string& reason) {
-    return "Не удалось запустить \"" + path + "\": " + reason;
-}
-
+// What keeps a program from starting. The player's desktop may not be in Russian and glibc's
+// Russian messages are often not installed, so the words are our own.
 std::string Reason(int error) {
     switch (error) {
     case EACCES:
     case EPERM:
-        return "отказано в доступе";
+        return "Отказано в доступе";
     case ENOENT:
-        return "нет такого файла";
+        return "Нет такого файла или каталога";
     case ENOEXEC:
-        return "это не программа";
+        return "Это не программа";
     case EAGAIN:
     case ENOMEM:
-        return "не хватает памяти или системе не хватает процессов";
+        return "Системе не хватает памяти или процессов";
     default:
-        return "системная ошибка " + std::to_string(error) + " (" + std::strerror(error) + ")";
+        return texts::SystemError(error) + " (" + std::strerror(error) + ")";
     }
 }
 
@@ -125,29 +125,30 @@ int System(const std::string& command) {
     const std::string shown = FullPath(file);
 
     struct stat info {};
-    if (::stat(file.c_str(), &info) != 0)
-        throw Error(
-            NotStarted(shown, errno == ENOENT ? "в папке нет такого файла" : Reason(errno)));
+    if (::stat(file.c_str(), &info) != 0) {
+        const int error = errno;
+        throw Error(texts::ScriptNotStarted(shown, error == ENOENT ? texts::script_missing
+                                                                   : Reason(error)));
+    }
     if (S_ISDIR(info.st_mode))
-        throw Error(NotStarted(shown, "это папка, а не файл"));
+        throw Error(texts::ScriptNotStarted(shown, texts::script_is_folder));
 
     // "wine start /unix <path>" is what "start <file>" is on Windows: the file runs in a console
     // window of its own, in the working directory, and start returns without waiting. Wine wants
     // the Unix path whole; it turns it into a Windows one (Z:\... or the prefix's C:\...).
-    if (const std::string program = FindProgram(wine); !program.empty()) {
-        if (const int error = Spawn(program, {wine, "start", "/unix", shown}); error != 0)
-            throw Error(NotStarted(shown, "программа \"" + program +
-                                              "\" не запустилась: " + Reason(error)));
-        return 0;
+    // Without Wine the desktop's opener gets the file by its name.
+    std::string program = FindProgram(wine);
+    std::vector<std::string> arguments = {wine, "start", "/unix", shown};
+    if (program.empty()) {
+        program = FindProgram(opener);
+        arguments = {opener, file};
     }
-    if (const std::string program = FindProgram(opener); !program.empty()) {
-        if (const int error = Spawn(program, {opener, file}); error != 0)
-            throw Error(NotStarted(shown, "программа \"" + program +
-                                              "\" не запустилась: " + Reason(error)));
-        return 0;
-    }
-    throw Error(NotStarted(shown, std::string("не найдены ни ") + wine + ", ни " + opener +
-                                      " (установите Wine)"));
+    if (program.empty())
+        throw Error(texts::ScriptNotStarted(shown, texts::NoProgramForScript(wine, opener)));
+    if (const int error = Spawn(program, std::move(arguments)); error != 0)
+        throw Error(
+            texts::ScriptNotStarted(shown, texts::ProgramNotStarted(program, Reason(error))));
+    return 0;
 }
 
 } // namespace platform

@@ -232,7 +232,7 @@ TEST_P(ProgramLookup, OnlyAbsolutePathEntriesAreSearched) {
                                "\" сохранён.\n"
                                "Не удалось запустить \"" +
                                (dir_ / "command.bat").string() +
-                               "\": не найдены ни wine, ни xdg-open"),
+                               "\": Не найдены ни wine, ни xdg-open"),
                   std::string::npos)
             << message;
     }
@@ -289,8 +289,8 @@ TEST_P(NoScript, TheSaveStandsAndThePlayerIsToldWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Window, NoScript,
-    ::testing::Values(MissingScript{"Missing", false, "в папке нет такого файла"},
-                      MissingScript{"AFolderInItsPlace", true, "это папка, а не файл"}),
+    ::testing::Values(MissingScript{"Missing", false, "В папке нет такого файла"},
+                      MissingScript{"AFolderInItsPlace", true, "Это папка, а не файл"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
