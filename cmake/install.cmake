@@ -1,85 +1,114 @@
-# Installing and packaging. Linux: the program, a menu entry with its launcher, AppStream metainfo
-# and the icon, packed as a .deb. Windows: the exe with a sample command.bat and a read-me, packed
-# as a zip. `cmake --build <dir> --target dist` leaves the package and its SHA-256 sums in <dir>/dist.
+# Installing and packaging. Linux: the program, a menu entry with its launcher, AppStream metainfo,
+# the icon, manual pages, the copyright file and the changelog, packed as a .deb. Windows: the exe
+# with a sample command.bat, a read-me and the licence, packed as a zip.
+# `cmake --build <dir> --target dist` leaves the package and its SHA-256 sums in <dir>/dist; the
+# packing itself is packaging/pack.sh, which makes the same bytes from the same commit.
 
 # One id names the menu entry, the metainfo and the icon: the desktop finds each by it.
 set(KORVO_APP_ID io.github.korvo_settings)
 set(KORVO_PACKAGE_MAINTAINER "korvo_settings maintainers <maintainers@korvo-settings.invalid>"
   CACHE STRING "Maintainer named in the .deb")
-
-set(CPACK_PACKAGE_NAME korvo_settings)
-set(CPACK_PACKAGE_VENDOR "korvo_settings")
-set(CPACK_PACKAGE_CONTACT "${KORVO_PACKAGE_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "graphics settings for the game Korvo")
-# The extended description of the .deb: lines of at most 80 columns.
-set(CPACK_PACKAGE_DESCRIPTION
-  "A small window for players of Korvo: pick shadows, grass, textures, water,\n\
-vertical sync and the DirectX version, press Save, and the program writes the\n\
-game's complete graphics settings file settings.xml into the folder it was\n\
-started from, then opens command.bat from there. From the menu it starts in\n\
-~/korvo_settings. The interface is in Russian.")
-set(CPACK_STRIP_FILES ON)
+set(korvo_generated ${CMAKE_BINARY_DIR}/packaging)
+set(korvo_dist ${CMAKE_BINARY_DIR}/dist)
 
 if(WIN32)
-  # One folder in the zip, named after it, with the three files a player needs.
+  # One folder in the zip, named after it, with the files a player needs.
   install(TARGETS korvo_settings RUNTIME DESTINATION .)
   install(FILES packaging/windows/command.bat packaging/windows/README.txt DESTINATION .)
+  # The licence travels with the program, with the CR LF line ends Notepad expects.
+  configure_file(LICENSE ${korvo_generated}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${korvo_generated}/LICENSE.txt DESTINATION .)
 
-  set(CPACK_GENERATOR ZIP)
-  set(CPACK_PACKAGE_FILE_NAME korvo_settings-${PROJECT_VERSION}-win64)
-  set(korvo_package ${CPACK_PACKAGE_FILE_NAME}.zip)
+  set(korvo_package korvo_settings-${PROJECT_VERSION}-win64)
+  set(korvo_pack zip ${korvo_package})
   # The sums cover the exe too, so a player can check it after unpacking.
-  set(korvo_summed korvo_settings.exe ${korvo_package})
-  # The exe beside the zip is the one in it: unpacked, since cpack strips what it packs.
-  set(korvo_copy_exe
-    COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/dist
-      ${CMAKE_COMMAND} -E tar xf ${korvo_package}
-    COMMAND ${CMAKE_COMMAND} -E rename
-      ${CMAKE_BINARY_DIR}/dist/${CPACK_PACKAGE_FILE_NAME}/korvo_settings.exe
-      ${CMAKE_BINARY_DIR}/dist/korvo_settings.exe
-    COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_BINARY_DIR}/dist/${CPACK_PACKAGE_FILE_NAME})
+  set(korvo_summed korvo_settings.exe ${korvo_package}.zip)
 else()
   include(GNUInstallDirs)
+  # Debian package names allow no underscore; the documentation folder carries the package's name.
+  set(korvo_deb_name korvo-settings)
+  set(korvo_docdir ${CMAKE_INSTALL_DATADIR}/doc/${korvo_deb_name})
+
   install(TARGETS korvo_settings RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(PROGRAMS packaging/linux/korvo_settings-launcher DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES packaging/linux/${KORVO_APP_ID}.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-  install(FILES packaging/linux/${KORVO_APP_ID}.metainfo.xml
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   install(FILES resources/icon.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps RENAME ${KORVO_APP_ID}.png)
 
-  set(CPACK_GENERATOR DEB)
-  # Debian package names allow no underscore.
-  set(CPACK_DEBIAN_PACKAGE_NAME korvo-settings)
-  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-  set(CPACK_DEBIAN_PACKAGE_SECTION games)
-  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KORVO_PACKAGE_MAINTAINER}")
-  # dpkg-shlibdeps finds the libraries the program links (Qt, libstdc++, libc). Qt loads its
-  # platform plugin at run time, which no linker records: without qt6-qpa-plugins the window
-  # cannot open. xdg-open is what starts command.bat after a save.
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
-  execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE korvo_arch
+  # The release history makes the changelog and the metainfo's <releases>.
+  korvo_write_releases(${korvo_deb_name} "${KORVO_PACKAGE_MAINTAINER}"
+    ${korvo_generated}/changelog KORVO_RELEASES_XML)
+  configure_file(packaging/linux/${KORVO_APP_ID}.metainfo.xml.in
+    ${korvo_generated}/${KORVO_APP_ID}.metainfo.xml @ONLY)
+  install(FILES ${korvo_generated}/${KORVO_APP_ID}.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+  # The copyright file in Debian's machine-readable format, around the licence text of LICENSE
+  # (each line indented by one blank, an empty line written as " .").
+  file(READ LICENSE korvo_license)
+  string(REGEX MATCH "Copyright \\(c\\) ([^\n]+)" _ "${korvo_license}")
+  set(KORVO_COPYRIGHT "${CMAKE_MATCH_1}")
+  string(FIND "${korvo_license}" "Permission is hereby granted" korvo_start)
+  if(KORVO_COPYRIGHT STREQUAL "" OR korvo_start LESS 0)
+    message(FATAL_ERROR "LICENSE: no copyright line or no licence text")
+  endif()
+  string(SUBSTRING "${korvo_license}" ${korvo_start} -1 korvo_license)
+  string(STRIP "${korvo_license}" korvo_license)
+  string(REGEX REPLACE "\n\n" "\n.\n" korvo_license "${korvo_license}")
+  string(REGEX REPLACE "\n" "\n " korvo_license " ${korvo_license}")
+  set(KORVO_LICENSE_TEXT "${korvo_license}")
+  configure_file(packaging/linux/copyright.in ${korvo_generated}/copyright @ONLY)
+  install(FILES ${korvo_generated}/copyright DESTINATION ${korvo_docdir})
+
+  # Compressed as Debian wants them, with no name or time in the gzip header.
+  set(korvo_compressed "")
+  function(korvo_gzip source output)
+    add_custom_command(OUTPUT ${output}.gz
+      COMMAND gzip -9nkf ${output}
+      DEPENDS ${source} ${output}
+      VERBATIM)
+    list(APPEND korvo_compressed ${output}.gz)
+    set(korvo_compressed ${korvo_compressed} PARENT_SCOPE)
+  endfunction()
+  korvo_gzip(${KORVO_CHANGELOG} ${korvo_generated}/changelog)
+  install(FILES ${korvo_generated}/changelog.gz DESTINATION ${korvo_docdir})
+  # The manual pages, English and Russian, with the version and date of the newest release.
+  foreach(page korvo_settings korvo_settings-launcher)
+    foreach(lang en ru)
+      if(lang STREQUAL en)
+        set(dir man1)
+        set(source packaging/linux/man/${page}.1.in)
+      else()
+        set(dir ${lang}/man1)
+        set(source packaging/linux/man/${lang}/${page}.1.in)
+      endif()
+      configure_file(${source} ${korvo_generated}/man/${dir}/${page}.1 @ONLY)
+      korvo_gzip(${source} ${korvo_generated}/man/${dir}/${page}.1)
+      install(FILES ${korvo_generated}/man/${dir}/${page}.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/${dir})
+    endforeach()
+  endforeach()
+  add_custom_target(korvo_docs ALL DEPENDS ${korvo_compressed})
+
+  execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE KORVO_DEB_ARCH
     OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-  set(korvo_package ${CPACK_DEBIAN_PACKAGE_NAME}_${PROJECT_VERSION}_${korvo_arch}.deb)
-  set(korvo_summed ${korvo_package})
+  configure_file(packaging/linux/control.in ${korvo_generated}/control @ONLY)
+  set(korvo_package ${korvo_deb_name}_${PROJECT_VERSION}_${KORVO_DEB_ARCH})
+  set(korvo_pack deb ${korvo_package} ${korvo_generated}/control)
+  set(korvo_summed ${korvo_package}.deb)
 endif()
 
-include(CPack)
-
-set(korvo_dist ${CMAKE_BINARY_DIR}/dist)
 add_custom_target(dist
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${korvo_dist}
-  COMMAND ${CMAKE_CPACK_COMMAND} --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake
-    -B ${CMAKE_BINARY_DIR}/cpack
   COMMAND ${CMAKE_COMMAND} -E make_directory ${korvo_dist}
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/cpack/${korvo_package} ${korvo_dist}
-  ${korvo_copy_exe}
+  COMMAND bash ${PROJECT_SOURCE_DIR}/packaging/pack.sh ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}
+    ${korvo_dist} ${KORVO_RELEASE_DATE} ${korvo_pack}
   COMMAND ${CMAKE_COMMAND} -D DIR=${korvo_dist} -D "FILES=${korvo_summed}"
     -P ${CMAKE_CURRENT_LIST_DIR}/sha256sums.cmake
-  DEPENDS korvo_settings
   COMMENT "Packing ${korvo_package} into ${korvo_dist}"
   VERBATIM)
+add_dependencies(dist korvo_settings)
+if(TARGET korvo_docs)
+  add_dependencies(dist korvo_docs)
+endif()

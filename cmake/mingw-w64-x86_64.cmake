@@ -9,7 +9,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # One self-contained exe: the C++ runtime, libgcc and winpthreads are linked in, so the program
-# needs no DLL that Windows does not bring itself.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# needs no DLL that Windows does not bring itself. No link time in the PE header: the same sources
+# give the same exe, byte for byte (its checksum is then the same too).
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp")
 # Tests and the program run under Wine.
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)

@@ -1,9 +1,11 @@
 #!/bin/bash
-# deb_test.sh <cpack> <build dir> <expected file list>
-# Builds the .deb with cpack, checks its fields and contents, unpacks it into a throw-away root
-# (the machine's own packages stay untouched) and starts what it installed, headless.
+# deb_test.sh <.deb> <source dir> <expected file list>
+# Checks the .deb that the dist target packed: its fields and contents, one time and root for
+# every entry, the changelog, copyright file and metainfo against the sources, then unpacks it
+# into a throw-away root (the machine's own packages stay untouched) and starts what it
+# installed, headless.
 set -u
-cpack=$1 build=$2 expected=$3
+deb=$(readlink -f "$1") src=$2 expected=$3
 tmp=$(mktemp -d) || exit 1
 pids=()
 cleanup() {
@@ -13,14 +15,8 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-"$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/out" >"$tmp/cpack.log" 2>&1 ||
-    { cat "$tmp/cpack.log"; fail "cpack failed"; }
-debs=("$tmp"/out/*.deb)
-{ [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ]; } || fail "cpack made no single .deb: ${debs[*]}"
-deb=${debs[0]}
+[ -f "$deb" ] || fail "no package at $deb"
 echo "package: $(basename "$deb")"
-[ "$(basename "$deb")" = "korvo-settings_1.0_$(dpkg --print-architecture).deb" ] ||
-    fail "unexpected package file name"
 
 # Fields. Depends: the Qt 6 runtime libraries the program links, found by dpkg-shlibdeps, and the
 # platform plugins that Qt loads at run time and no linker records.
@@ -33,7 +29,9 @@ done
 field Depends | names | grep -- '-dev$' && fail "Depends names a development package"
 field Recommends | names | grep -qx xdg-utils || fail "Recommends lacks xdg-utils (it opens command.bat)"
 [ "$(field Package)" = korvo-settings ] || fail "Package: $(field Package)"
-[ "$(field Section)" = games ] || fail "Section: $(field Section)"
+field Suggests | names | grep -qx wine || fail "Suggests lacks wine (it runs command.bat)"
+# It sets a game's options; it is not a game itself.
+[ "$(field Section)" = utils ] || fail "Section: $(field Section)"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 [ -n "$(field Description)" ] || fail "no Description"
 
@@ -47,9 +45,64 @@ while read -r f; do
     echo "$mode root/root ./usr/$f"
 done <"$expected" | LC_ALL=C sort -k3 >"$tmp/want"
 diff -u "$tmp/want" "$tmp/contents" || fail "package contents differ (- expected, + in the .deb)"
+dpkg-deb -c "$deb" | awk '$1 ~ /^d/ && $1 != "drwxr-xr-x" {print}' | grep . &&
+    fail "folders not drwxr-xr-x"
+
+# One time for every entry of both tars and for the ar members: the last commit's, unless the
+# build was given SOURCE_DATE_EPOCH; numeric owner 0/0 everywhere.
+epoch=${SOURCE_DATE_EPOCH:-$(git -C "$src" log -1 --format=%ct)}
+want_time=$(TZ=UTC0 date -d "@$epoch" '+%Y-%m-%d %H:%M:%S')
+(cd "$tmp" && ar x "$deb") || fail "ar x failed"
+for member in control.tar.xz data.tar.xz; do
+    [ -f "$tmp/$member" ] || fail "no $member in the .deb"
+    TZ=UTC0 tar --numeric-owner --full-time -tvJf "$tmp/$member" |
+        awk -v t="$want_time" '$2 != "0/0" || $4 " " $5 != t' >"$tmp/odd"
+    [ -s "$tmp/odd" ] && { cat "$tmp/odd"; fail "$member: entries not 0/0 at $want_time"; }
+done
+TZ=UTC0 ar tv "$deb" | awk '{print $2}' | sort -u >"$tmp/owners"
+[ "$(cat "$tmp/owners")" = 0/0 ] || fail "ar members owned by $(tr '\n' ' ' <"$tmp/owners")"
+ar_time=$(TZ=UTC0 date -d "@$epoch" '+%b %e %H:%M %Y')
+TZ=UTC0 ar tv "$deb" | grep -vF "$ar_time" && fail "ar members not dated $ar_time"
 
 root=$tmp/root
 dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x failed"
+
+# Compressed with gzip -9n: no name and no time in the header (flags 0, mtime 0), and the
+# best-compression mark.
+for gz in $(cd "$root" && find . -name '*.gz' | LC_ALL=C sort); do
+    head=$(od -An -tx1 -N10 "$root/$gz" | tr -d ' \n')
+    [ "$head" = 1f8b0800000000000203 ] || fail "$gz: gzip header $head is not that of gzip -9n"
+done
+
+# The changelog, the metainfo and the package agree on the version; the release history
+# (CHANGELOG.md) names it in its newest heading.
+doc=$root/usr/share/doc/korvo-settings
+version=$(field Version)
+zcat "$doc/changelog.gz" >"$tmp/changelog" || fail "changelog.gz does not unpack"
+[ "$(dpkg-parsechangelog -l "$tmp/changelog" -S Version)" = "$version" ] ||
+    fail "changelog's version is not $version"
+[ "$(dpkg-parsechangelog -l "$tmp/changelog" -S Source)" = korvo-settings ] ||
+    fail "changelog does not name korvo-settings"
+[ "$(dpkg-parsechangelog -l "$tmp/changelog" -S Maintainer)" = "$(field Maintainer)" ] ||
+    fail "changelog's maintainer is not the package's"
+grep -qx "## $version ([0-9-]*)" <(grep -m1 '^## ' "$src/CHANGELOG.md") ||
+    fail "CHANGELOG.md's newest release is not $version"
+meta=$root/usr/share/metainfo/io.github.korvo_settings.metainfo.xml
+[ "$(grep -m1 -o '<release version="[^"]*"' "$meta")" = "<release version=\"$version\"" ] ||
+    fail "the metainfo's newest release is not $version"
+
+# The copyright file is machine-readable and carries LICENSE's text for every file.
+cr=$doc/copyright
+[ "$(head -1 "$cr")" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+    fail "copyright: not the machine-readable format"
+grep -q '^Files: \*$' "$cr" || fail "copyright: no paragraph for all files"
+grep -q '^Files: .*resources/icon.png' "$cr" || fail "copyright: the pictures are not named"
+grep -q "^Copyright: $(sed -n 's/^Copyright (c) //p' "$src/LICENSE")\$" "$cr" ||
+    fail "copyright: not LICENSE's holder"
+# The stand-alone licence paragraph: the one that starts with its License: line.
+awk -v RS= '/^License: Expat\n/' "$cr" | tail -n +2 | sed 's/^ //; s/^\.$//' >"$tmp/licence"
+sed -n '/^Permission is hereby granted/,$p' "$src/LICENSE" | diff -u - "$tmp/licence" ||
+    fail "copyright: the licence text is not LICENSE's"
 
 # The program shows a window and stays until it is closed. Each case starts it, waits until Qt
 # has loaded its platform plugin (the window is being made), checks a moment later that it is

@@ -1,7 +1,8 @@
 #!/bin/sh
 # install_test.sh <cmake> <build dir> <expected file list>
 # `cmake --install` into a fresh prefix places exactly the expected files, the programs executable,
-# and the menu entry, the metainfo and the icon agree on the names that tie them together.
+# the menu entry, the metainfo and the icon agree on the names that tie them together, and man
+# finds both programs' pages in English and in Russian.
 set -u
 cmake=$1 build=$2 expected=$3
 tmp=$(mktemp -d) || exit 1
@@ -36,4 +37,11 @@ grep -q "<launchable type=\"desktop-id\">$entry</launchable>" "$meta" ||
     fail "the metainfo does not launch $entry"
 bin=$(sed -n 's|.*<binary>\(.*\)</binary>.*|\1|p' "$meta")
 [ -x "$p/bin/$bin" ] || fail "the metainfo provides the binary '$bin', which is not installed"
+# The manual pages are found by name: English by default, Russian with -L ru.
+for prog in korvo_settings korvo_settings-launcher; do
+    MANPATH=$p/share/man LC_ALL=C.UTF-8 LANGUAGE= MANWIDTH=80 man "$prog" 2>&1 | grep -q '^DESCRIPTION' ||
+        fail "man $prog does not show the English page"
+    MANPATH=$p/share/man LC_ALL=C.UTF-8 MANWIDTH=80 man -L ru "$prog" 2>&1 | grep -q '^ОПИСАНИЕ' ||
+        fail "man -L ru $prog does not show the Russian page"
+done
 echo "installed: $(wc -l <"$tmp/got") files as expected"
