@@ -102,7 +102,8 @@ endif()
 add_custom_target(dist
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${korvo_dist}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${korvo_dist}
-  COMMAND bash ${PROJECT_SOURCE_DIR}/packaging/pack.sh ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}
+  COMMAND ${CMAKE_COMMAND} -E env CMAKE=${CMAKE_COMMAND}
+    bash ${PROJECT_SOURCE_DIR}/packaging/pack.sh ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}
     ${korvo_dist} ${KORVO_RELEASE_DATE} ${korvo_pack}
   COMMAND ${CMAKE_COMMAND} -D DIR=${korvo_dist} -D "FILES=${korvo_summed}"
     -P ${CMAKE_CURRENT_LIST_DIR}/sha256sums.cmake

@@ -131,6 +131,8 @@ function(korvo_write_releases package maintainer changelog xml_var)
     string(APPEND xml "    <release version=\"${release}\" date=\"${date}\">\n"
                       "      <description>\n        <ul>\n")
     foreach(item IN LISTS KORVO_RELEASE_${release}_ITEMS)
+      # Markdown's `code` marks mean nothing in either.
+      string(REPLACE "`" "" item "${item}")
       korvo_wrap(wrapped "${item}" 80 "  * " "    ")
       string(APPEND text "${wrapped}")
       string(REPLACE "&" "&amp;" item "${item}")

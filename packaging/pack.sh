@@ -5,8 +5,9 @@
 # and have fixed modes, whatever the umask and the time zone.
 #   pack.sh <source dir> <build dir> <output dir> <newest release date> deb <name> <control>
 #   pack.sh <source dir> <build dir> <output dir> <newest release date> zip <name>
-# The dist target of cmake/install.cmake runs it.
+# The dist target of cmake/install.cmake runs it, with $CMAKE the cmake that configured the build.
 set -euo pipefail
+cmake=${CMAKE:-cmake}
 source_dir=$1 build=$2 out=$3 release_date=$4 kind=$5 name=$6
 
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
@@ -33,7 +34,7 @@ deb)
     control=$7
     # Laid out as dpkg-shlibdeps expects a package being built: debian/<package>/...
     root=$tmp/debian/pkg
-    DESTDIR=$root cmake --install "$build" --prefix /usr --strip >"$tmp/install.log" ||
+    DESTDIR=$root "$cmake" --install "$build" --prefix /usr --strip >"$tmp/install.log" ||
         { cat "$tmp/install.log"; exit 1; }
     # As Debian strips: the compiler's notes go too.
     strip --remove-section=.comment --remove-section=.note "$root/usr/bin/korvo_settings"
@@ -55,7 +56,9 @@ deb)
     ;;
 zip)
     stage=$tmp/$name
-    cmake --install "$build" --prefix "$stage" --strip >"$tmp/install.log" ||
+    # binutils' strip gives the exe SOURCE_DATE_EPOCH as its header time (the link left it 0)
+    # and a header checksum to match.
+    "$cmake" --install "$build" --prefix "$stage" --strip >"$tmp/install.log" ||
         { cat "$tmp/install.log"; exit 1; }
     normalise "$stage"
     # zip records local time: in UTC that is SOURCE_DATE_EPOCH itself. -X leaves out owners and
