@@ -6,7 +6,10 @@
 # every ';' and join lines across '[' ... ']'; those three characters are swapped for control
 # characters while the text is cut up and put back when it is written.
 
-set(KORVO_CHANGELOG ${CMAKE_CURRENT_LIST_DIR}/../CHANGELOG.md)
+# Another file may be given (the tests do).
+if(NOT DEFINED KORVO_CHANGELOG)
+  set(KORVO_CHANGELOG ${CMAKE_CURRENT_LIST_DIR}/../CHANGELOG.md)
+endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KORVO_CHANGELOG})
 
 file(READ ${KORVO_CHANGELOG} korvo_changelog_text)
@@ -93,7 +96,7 @@ function(korvo_rfc2822 out date)
   set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
   list(GET days ${dow} day)
   list(GET months ${i} month)
-  set(${out} "${day}, ${CMAKE_MATCH_3} ${month} ${y} 00:00:00 +0000" PARENT_SCOPE)
+  set(${out} "${day}, ${d} ${month} ${y} 00:00:00 +0000" PARENT_SCOPE)
 endfunction()
 
 # Words of <text> into lines of at most <width> columns, the first after <first>, the others
