@@ -22,7 +22,9 @@ echo "second build: $commit in $clone, umask 077, TZ=KORVO-11:30, LC_ALL=C.UTF-8
     umask 077
     export TZ=KORVO-11:30 LC_ALL=C.UTF-8
     git init --quiet "$clone"
-    git -C "$clone" fetch --quiet "$root" "$commit"
+    # HEAD by name: a commit that no branch points at is fetched too.
+    git -C "$clone" fetch --quiet "$root" HEAD
+    [ "$(git -C "$clone" rev-parse FETCH_HEAD)" = "$commit" ] || { echo "HEAD moved"; exit 1; }
     git -C "$clone" checkout --quiet --detach FETCH_HEAD
     cd "$clone"
     scripts/package.sh
