@@ -2,139 +2,13 @@
 // else behind and not start the script. Each fault is set up for real: another user, a file-size
 // limit, errors injected into system calls by strace. A fault that cannot be set up fails the test.
 
-#include "tests/support/read_file.h"
+#include "tests/posix/save_fixture.h"
 
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <set>
-#include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
-#include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uid_t nobody = 65534; // Debian's "nobody" and "nogroup"
-
-void Write(const fs::path& p, const std::string& s) {
-    std::ofstream(p, std::ios::binary) << s;
-}
-
-mode_t Mode(const fs::path& p) {
-    struct stat st {};
-    if (::lstat(p.c_str(), &st) != 0)
-        return 0;
-    return st.st_mode & 07777;
-}
-
-std::set<std::string> Listing(const fs::path& dir) {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir))
-        names.insert(e.path().filename().string());
-    return names;
-}
-
-struct Result {
-    int exit_code = -1;
-    std::string err;
-};
-
-// Runs argv in `cwd` with PATH starting at the stub opener's folder; returns the exit code and
-// what it printed on stderr.
-Result RunSave(const std::vector<std::string>& argv, const fs::path& cwd, const fs::path& stub_dir,
-               const fs::path& record) {
-    int pipefd[2];
-    if (::pipe(pipefd) != 0)
-        return {};
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(pipefd[1], 2);
-        ::close(pipefd[0]);
-        if (::chdir(cwd.c_str()) != 0)
-            ::_exit(126);
-        std::string path = "PATH=" + stub_dir.string() + ":/usr/sbin:/usr/bin:/sbin:/bin";
-        std::string rec = "KORVO_RECORD=" + record.string();
-        std::vector<char*> args;
-        for (const auto& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        char* env[] = {path.data(), rec.data(), nullptr};
-        ::execvpe(args[0], args.data(), env);
-        ::_exit(127);
-    }
-    ::close(pipefd[1]);
-    Result r;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(pipefd[0], buf, sizeof buf)) > 0;)
-        r.err.append(buf, static_cast<std::size_t>(n));
-    ::close(pipefd[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return r;
-}
-
-// Waits a bounded time for the stub opener's record: the opener runs detached, after the probe
-// has already returned.
-std::string AwaitRecord(const fs::path& record, std::chrono::milliseconds limit) {
-    for (auto until = std::chrono::steady_clock::now() + limit;
-         std::chrono::steady_clock::now() < until;
-         std::this_thread::sleep_for(std::chrono::milliseconds(20))) {
-        std::string text = test_support::ReadFile(record);
-        if (text.find('\n') != std::string::npos)
-            return text;
-    }
-    return test_support::ReadFile(record);
-}
-
-class SaveFaults : public ::testing::Test {
-public:
-    void SetUp() override {
-        char tmpl[] = "/tmp/korvo-faults-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        root_ = tmpl;
-        fs::permissions(root_, fs::perms::all); // nobody must reach what is inside
-        // A folder name with everything a player's folder may have: Cyrillic, blanks, & and ().
-        work_ = root_ / "Мои игры (x86) & co";
-        stubs_ = root_ / "bin";
-        record_ = root_ / "opener.log";
-        fs::create_directory(work_);
-        fs::create_directory(stubs_);
-        Write(stubs_ / "xdg-open",
-              "#!/bin/sh\nprintf '%s\\n' \"$PWD\" \"$@\" >> \"$KORVO_RECORD\"\n");
-        fs::permissions(stubs_ / "xdg-open", fs::perms::owner_all | fs::perms::group_read |
-                                                 fs::perms::group_exec | fs::perms::others_read |
-                                                 fs::perms::others_exec);
-        Write(record_, "");
-        ASSERT_EQ(::chmod(record_.c_str(), 0666), 0);
-        fs::permissions(stubs_, fs::perms::all);
-    }
-    void TearDown() override { fs::remove_all(root_); }
-
-    void Own(const fs::path& p, uid_t uid) { ASSERT_EQ(::lchown(p.c_str(), uid, uid), 0) << p; }
-
-    fs::path root_, work_, stubs_, record_;
-};
-
-const std::string old_content = "<the player's own settings>\r\n";
-const fs::path probe = KORVO_SAVE_PROBE;
-
-std::vector<std::string> AsNobody(std::vector<std::string> argv) {
-    argv.insert(argv.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
-    return argv;
-}
-
-std::vector<std::string> Traced(const std::string& inject) {
-    return {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=" + inject, probe.string()};
-}
+using namespace save_tests;
 
 struct FaultCase {
     const char* name;
@@ -163,7 +37,7 @@ TEST_P(FailedSave, KeepsTheOldFileAndStartsNothing) {
     EXPECT_NE(r.err.find("Не удалось сохранить файл \"" + file.string() + "\""), std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find(GetParam().reason), std::string::npos) << r.err;
-    EXPECT_EQ(test_support::ReadFile(file), old_content);
+    EXPECT_EQ(Read(file), old_content);
     EXPECT_EQ(Mode(file), mode_before);
     EXPECT_EQ(Listing(work_), listing_before);
     EXPECT_EQ(AwaitRecord(record_, std::chrono::milliseconds(300)), "");
@@ -233,8 +107,7 @@ TEST_F(SaveFaults, SavesAsAUserKeepingTheModeAndStartsTheScript) {
     const Result r = RunSave(AsNobody({probe.string()}), work_, stubs_, record_);
 
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_EQ(test_support::ReadFile(file),
-              test_support::ReadFile(fs::path(KORVO_FIXTURES) / "untouched.xml"));
+    EXPECT_EQ(Read(file), Read(fs::path(KORVO_FIXTURES) / "untouched.xml"));
     EXPECT_EQ(Mode(file), 0640u);
     EXPECT_EQ(Listing(work_), (std::set<std::string>{"command.bat", "settings.xml"}));
     // Wine gets the script's full path and runs in the working directory.
@@ -271,8 +144,8 @@ TEST_F(SaveFaults, ALinkStaysALinkAndItsTargetIsReplaced) {
 
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_TRUE(fs::is_symlink(work_ / "settings.xml"));
-    EXPECT_EQ(test_support::ReadFile(root_ / "elsewhere" / "settings.xml"),
-              test_support::ReadFile(fs::path(KORVO_FIXTURES) / "untouched.xml"));
+    EXPECT_EQ(Read(root_ / "elsewhere" / "settings.xml"),
+              Read(fs::path(KORVO_FIXTURES) / "untouched.xml"));
     EXPECT_EQ(Listing(root_ / "elsewhere"), std::set<std::string>{"settings.xml"});
 }
 
