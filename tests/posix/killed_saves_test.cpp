@@ -41,8 +41,7 @@ TEST_F(SaveFaults, AKilledSaveLeavesTheOldOrTheNewFileWholeAndTheNextSaveNoStray
 
     fresh();
     const fs::path trace = root_ / "trace";
-    Result r =
-        RunSave({"strace", "-qq", "-o", trace.string(), probe.string()}, work_, stubs_, record_);
+    Result r = RunSave(Strace({"-o", trace.string()}), work_, stubs_, record_);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const std::vector<std::string> calls = SystemCalls(trace);
     ASSERT_GT(calls.size(), 20u) << Read(trace);
@@ -56,8 +55,8 @@ TEST_F(SaveFaults, AKilledSaveLeavesTheOldOrTheNewFileWholeAndTheNextSaveNoStray
         SCOPED_TRACE("killed at system call " + std::to_string(i + 1) + " of " +
                      std::to_string(calls.size()) + ": " + call + " #" + when);
         fresh();
-        r = RunSave({"strace", "-qq", "-o", "/dev/null", "-e", "trace=" + call, "-e",
-                     "inject=" + call + ":signal=KILL:when=" + when, probe.string()},
+        r = RunSave(Strace({"-o", "/dev/null", "-e", "trace=" + call, "-e",
+                            "inject=" + call + ":signal=KILL:when=" + when}),
                     work_, stubs_, record_);
         if (r.exit_code != 128 + SIGKILL)
             not_killed += " " + call + " #" + when + " (exit " + std::to_string(r.exit_code) + ")";

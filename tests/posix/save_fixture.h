@@ -155,8 +155,16 @@ inline std::vector<std::string> SaveAs(uid_t user, std::vector<std::string> argv
     return argv;
 }
 
+// The probe under strace with `options`. LeakSanitizer cannot work in a traced process (it traces
+// the process itself at exit), so a sanitized probe runs without it there.
+inline std::vector<std::string> Strace(std::vector<std::string> options) {
+    options.insert(options.begin(), {"strace", "-qq", "-E", "ASAN_OPTIONS=detect_leaks=0"});
+    options.push_back(probe.string());
+    return options;
+}
+
 inline std::vector<std::string> Traced(const std::string& inject) {
-    return {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=" + inject, probe.string()};
+    return Strace({"-f", "-o", "/dev/null", "-e", "inject=" + inject});
 }
 
 class SaveFaults : public ::testing::Test {
