@@ -1,6 +1,6 @@
-// One save of settings.xml against the floor of the disk under the working directory, and
+// One save of settings.xml against two floors of the disk under the working directory, and
 // building the file's bytes alone. After Google Benchmark's own output, prints markdown table
-// rows (lines starting with "|") with medians, min–max and the save's ratio to the floor.
+// rows (lines starting with "|") with medians, min–max and the save's ratio to each floor.
 //
 // Run it in a folder on the disk you care about, with repetitions, e.g.
 //   save_bench --benchmark_repetitions=20 --benchmark_enable_random_interleaving=true
@@ -40,10 +40,15 @@ void Save(benchmark::State& state) {
     std::exit(1);
 }
 
-// The least any safe replacement can do: the same bytes into a new file, flushed, renamed over
-// the old one. No checks, no permission bits, no folder flush.
-void Floor(benchmark::State& state) {
+// The same bytes into a new file, flushed, renamed over the old one; with `durable`, the folder
+// flushed after the rename as well, which is the least a replacement that survives a power cut
+// can do (the folder stays open across saves, so not even its open is counted). No checks, no
+// permission bits, no attributes.
+void Replace(benchmark::State& state, bool durable) {
     const std::string bytes = Korvo_settings::settings_file_bytes(texts);
+    const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        Fail("open .");
     for (auto _ : state) {
         int fd = ::open("floor.xml.tmp", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (fd < 0)
@@ -55,7 +60,18 @@ void Floor(benchmark::State& state) {
         ::close(fd);
         if (::rename("floor.xml.tmp", "floor.xml") != 0)
             Fail("rename");
+        if (durable && ::fsync(folder) != 0)
+            Fail("fsync .");
     }
+    ::close(folder);
+}
+
+void Floor(benchmark::State& state) {
+    Replace(state, false);
+}
+
+void DurableFloor(benchmark::State& state) {
+    Replace(state, true);
 }
 
 double Min(const std::vector<double>& v) {
@@ -92,11 +108,13 @@ int main(int argc, char** argv) {
     Register("file_bytes", FileBytes);
     Register("save", Save);
     Register("floor", Floor);
+    Register("durable_floor", DurableFloor);
     benchmark::Initialize(&argc, argv);
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto& f = reporter.figures;
-    if (!f.contains("save") || !f.contains("floor") || !f.contains("file_bytes")) {
+    if (!f.contains("save") || !f.contains("floor") || !f.contains("durable_floor") ||
+        !f.contains("file_bytes")) {
         std::fprintf(stderr, "save_bench: run with --benchmark_repetitions=N (N > 1)\n");
         return 1;
     }
@@ -107,8 +125,12 @@ int main(int argc, char** argv) {
         return std::string(text);
     };
     std::printf("\n| building the bytes | %s | — | — | a few µs |\n", cell("file_bytes").c_str());
-    std::printf("| one save (bytes + replace + flush) | %s | %s | **%.2f** | ≤ 1.2 |\n",
+    std::printf("| one save, against write + fsync + rename | %s | %s | **%.2f** | — |\n",
                 cell("save").c_str(), cell("floor").c_str(),
                 f["save"]["median"] / f["floor"]["median"]);
+    std::printf("| one save, against the durable floor: write + fsync + rename + fsync of the "
+                "folder | %s | %s | **%.2f** | ≤ 1.1 |\n",
+                cell("save").c_str(), cell("durable_floor").c_str(),
+                f["save"]["median"] / f["durable_floor"]["median"]);
     return 0;
 }

@@ -102,11 +102,17 @@ void RemoveAbandonedTemporaries(const std::wstring& target) {
                 std::wstring::npos)
             continue;
         const DWORD owner = std::wcstoul(name.substr(prefix.size(), 8).c_str(), nullptr, 16);
-        const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, owner);
+        const HANDLE process =
+            ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, owner);
         if (process) {
+            // A process id is given out again once its process is gone, after a restart even to
+            // the very process saving now: a process younger than the file did not make it.
+            FILETIME created{}, exited{}, kernel{}, user{};
+            const bool younger = ::GetProcessTimes(process, &created, &exited, &kernel, &user) &&
+                                 ::CompareFileTime(&created, &found.ftCreationTime) > 0;
             const bool running = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
             ::CloseHandle(process);
-            if (running)
+            if (running && !younger)
                 continue;
         } else if (::GetLastError() != ERROR_INVALID_PARAMETER) {
             continue; // a process we may not look at is not known to be gone

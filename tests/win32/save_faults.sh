@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Faults only the Unix side under Wine can cause, each set up for real: a file-size limit (with
-# the limit's signal as it comes, and ignored), the working folder removed under a running
+# the limit's signal as it comes, and ignored), the save killed (SIGKILL, by strace) at its write,
+# at its flush and, in Wine's server, at its rename, the working folder removed under a running
 # program, a read-only file, no command.bat, settings.xml as a symbolic link. A failed save must
 # name the file and the reason, keep the old file byte for byte with its mode, leave no temporary
-# file and not start the script. A case that cannot set up its fault fails.
+# file and not start the script; after a killed save the next one must leave no temporary file. A
+# case that cannot set up its fault fails.
 # Usage: save_faults.sh save_probe.exe saver.exe fixtures-folder   (in test-windows.sh's Wine)
 set -u
 probe=$1
@@ -24,7 +26,7 @@ fail() {
 name="korvo-faults-$$"
 root="$WINEPREFIX/drive_c/$name"
 old="$root.old"
-trap 'chmod -R u+w "$root" 2>/dev/null; rm -rf "$root" "$old" "$root.in" "$root.out"' EXIT
+trap 'chmod -R u+w "$root" 2>/dev/null; rm -rf "$root" "$old" "$root.in" "$root.out" "$root.trace"' EXIT
 printf '<the player\x27s own settings>\r\n' >"$old"
 
 # A fresh player's folder with the old file and a command.bat that leaves a mark when run.
@@ -71,11 +73,74 @@ else
     cmp -s "$work/settings.xml" "$old" || fail "the old file changed"
     ls "$work"/settings.xml.*.tmp >/dev/null 2>&1 || fail "no cut-off temporary file to clear"
     rm "$work/command.bat"
-    run wine "$probe"
-    [ "$rc" -eq 0 ] || fail "the next save failed: $err"
+    # Output to a file: Wine's services, when this save starts them, keep a pipe open.
+    (cd "$work" && timeout 60 wine "$probe") >"$root.out" 2>&1
+    rc=$?
+    [ "$rc" -eq 0 ] || fail "the next save failed: $(cat "$root.out")"
     cmp -s "$work/settings.xml" "$fixtures/untouched.xml" || fail "the next save's bytes"
     [ "$(listing "$work")" = "settings.xml " ] || fail "left behind: $(listing "$work")"
 fi
+
+# A save killed where no program can react, as by a crash or a power cut: the old file stays
+# whole, the killed save's temporary file is left, and the next save removes it. Wine writes and
+# flushes in the program's own process, and its server does the rename. The write is found as the
+# program's n-th write() in a first, traced save (strace -y names the file each write goes to).
+killed_save() { # size of the one temporary file the killed save must have left
+    local left=("$work"/settings.xml.*.tmp)
+    cmp -s "$work/settings.xml" "$old" || fail "the old file changed"
+    [ "$(stat -c %a "$work/settings.xml")" = 644 ] || fail "the mode changed"
+    [ ${#left[@]} -eq 1 ] && [ -f "${left[0]}" ] || fail "not killed inside the save: $(listing "$work")"
+    [ "$(stat -c %s "${left[0]}" 2>/dev/null)" = "$1" ] || fail "killed at the wrong point: $(ls -l "$work")"
+    [ ! -e "$work/started.txt" ] || fail "the script was started"
+    rm "$work/command.bat"
+    # Output to a file: Wine's services, when this save starts them, keep a pipe open.
+    (cd "$work" && timeout 60 wine "$probe") >"$root.out" 2>&1
+    rc=$?
+    [ "$rc" -eq 0 ] || fail "the next save failed: $(cat "$root.out")"
+    cmp -s "$work/settings.xml" "$fixtures/untouched.xml" || fail "the next save's bytes"
+    [ "$(listing "$work")" = "settings.xml " ] || fail "left behind: $(listing "$work")"
+    echo "$case: killed, left $(basename "${left[0]}") ($1 bytes); next save: exit $rc, left $(listing "$work")"
+}
+size=$(stat -c %s "$fixtures/untouched.xml")
+
+fresh KilledAtTheWrite
+run timeout 60 strace -f -y -qq -e trace=write -o "$root.trace" wine "$probe"
+main=$(awk '/\.tmp>/ {print $1; exit}' "$root.trace")
+nth=$(awk -v main="$main" '$1 == main {n++} /\.tmp>/ {print n; exit}' "$root.trace")
+[ -n "$nth" ] || fail "no write into a temporary file in the trace"
+fresh KilledAtTheWrite
+run timeout 60 strace -f -qq -o /dev/null -e trace=write -e "inject=write:signal=KILL:when=$nth" \
+    wine "$probe"
+killed_save 0
+
+fresh KilledAtTheFlush
+run timeout 60 strace -f -qq -o /dev/null -e trace=fsync,fdatasync \
+    -e inject=fsync,fdatasync:signal=KILL:when=1 wine "$probe"
+killed_save "$size"
+
+# The server dies with the rename; the program, left without it, ends too. A new server gives
+# process ids out again from the start: the killed save and the next one are each the first
+# program of their server, so they get the same id, as a save after a reboot may. Wine's services
+# outlive their server, and are ended by their process ids.
+end_orphans() {
+    local proc
+    for proc in /proc/[0-9]*; do
+        case "$(readlink "$proc/exe" 2>/dev/null)" in */wine64 | */wine64-preloader) ;; *) continue ;; esac
+        tr '\0' '\n' <"$proc/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" &&
+            kill -9 "${proc#/proc/}" 2>/dev/null
+    done
+}
+fresh ServerKilledAtTheRename
+wineserver -k
+wineserver -w
+(strace -f -qq -o /dev/null -e trace=rename,renameat,renameat2 \
+    -e inject=rename,renameat,renameat2:signal=KILL:when=1 wineserver -f -p >/dev/null 2>&1 &)
+sleep 1
+(cd "$work" && timeout 60 wine "$probe") >"$root.out" 2>&1
+end_orphans
+wineserver -p 2>/dev/null
+killed_save "$size"
+wine cmd /c exit >/dev/null 2>&1
 
 # With the signal ignored the write comes back short, and the save is refused like any other.
 fresh FileSizeLimitIgnored
