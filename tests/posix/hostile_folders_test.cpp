@@ -204,7 +204,7 @@ TEST_P(FollowedLink, ReplacesTheFileItPointsTo) {
 
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(fs::read_symlink(link), link_text);
-    EXPECT_EQ(Read(target), Read(fs::path(KORVO_FIXTURES) / "untouched.xml"));
+    EXPECT_EQ(ReadFile(target), ReadFile(fs::path(KORVO_FIXTURES) / "untouched.xml"));
     EXPECT_EQ(Mode(target), 0640u);
     EXPECT_EQ(Listing(root_ / "elsewhere"), std::set<std::string>{"settings.xml"});
     EXPECT_EQ(AwaitRecord(record_, std::chrono::seconds(10)), work_.string() + "\ncommand.bat\n");
@@ -292,7 +292,7 @@ TEST_P(AccessRights, NeverWidenedByASave) {
     const Result r = RunSave(SaveAs(user, command), work_, stubs_, record_);
 
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_EQ(Read(file), Read(fs::path(KORVO_FIXTURES) / "untouched.xml"));
+    EXPECT_EQ(ReadFile(file), ReadFile(fs::path(KORVO_FIXTURES) / "untouched.xml"));
     EXPECT_EQ(Mode(file), rights.mode);
     const Result acl =
         RunSave({"sh", "-c", "getfacl -n --omit-header settings.xml >&2"}, work_, stubs_, record_);
@@ -367,7 +367,8 @@ TEST_P(Leftover, OnlyAKilledSavesTemporaryFileIsRemoved) {
         ::close(held);
 
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_EQ(Read(work_ / "settings.xml"), Read(fs::path(KORVO_FIXTURES) / "untouched.xml"));
+    EXPECT_EQ(ReadFile(work_ / "settings.xml"),
+              ReadFile(fs::path(KORVO_FIXTURES) / "untouched.xml"));
     auto after = Snapshot(root_);
     after.erase(fs::relative(work_ / "settings.xml", root_).string());
     after.erase(fs::relative(record_, root_).string());

@@ -15,7 +15,7 @@ using namespace save_tests;
 // thread that waits for the opener is not traced and not killed).
 std::vector<std::string> SystemCalls(const fs::path& trace) {
     std::vector<std::string> calls;
-    std::istringstream lines(Read(trace));
+    std::istringstream lines(ReadFile(trace));
     for (std::string line; std::getline(lines, line);) {
         const auto paren = line.find('(');
         if (paren == std::string::npos || paren == 0 ||
@@ -31,7 +31,7 @@ std::vector<std::string> SystemCalls(const fs::path& trace) {
 
 TEST_F(SaveFaults, AKilledSaveLeavesTheOldOrTheNewFileWholeAndTheNextSaveNoStrayFile) {
     const fs::path file = work_ / "settings.xml";
-    const std::string new_content = Read(fs::path(KORVO_FIXTURES) / "untouched.xml");
+    const std::string new_content = ReadFile(fs::path(KORVO_FIXTURES) / "untouched.xml");
     auto fresh = [&] {
         for (const auto& e : fs::directory_iterator(work_))
             fs::remove_all(e.path());
@@ -44,7 +44,7 @@ TEST_F(SaveFaults, AKilledSaveLeavesTheOldOrTheNewFileWholeAndTheNextSaveNoStray
     Result r = RunSave(Strace({"-o", trace.string()}), work_, stubs_, record_);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const std::vector<std::string> calls = SystemCalls(trace);
-    ASSERT_GT(calls.size(), 20u) << Read(trace);
+    ASSERT_GT(calls.size(), 20u) << ReadFile(trace);
 
     int old_kept = 0, new_in_place = 0, stray_left = 0;
     std::string not_killed;
@@ -60,7 +60,7 @@ TEST_F(SaveFaults, AKilledSaveLeavesTheOldOrTheNewFileWholeAndTheNextSaveNoStray
                     work_, stubs_, record_);
         if (r.exit_code != 128 + SIGKILL)
             not_killed += " " + call + " #" + when + " (exit " + std::to_string(r.exit_code) + ")";
-        const std::string now = Read(file);
+        const std::string now = ReadFile(file);
         EXPECT_TRUE(now == old_content || now == new_content) << now.size() << " bytes";
         EXPECT_EQ(Mode(file), 0640u);
         old_kept += now == old_content;
@@ -69,7 +69,7 @@ TEST_F(SaveFaults, AKilledSaveLeavesTheOldOrTheNewFileWholeAndTheNextSaveNoStray
 
         r = RunSave({probe.string()}, work_, stubs_, record_);
         EXPECT_EQ(r.exit_code, 0) << r.err;
-        EXPECT_EQ(Read(file), new_content);
+        EXPECT_EQ(ReadFile(file), new_content);
         EXPECT_EQ(Listing(work_), std::set<std::string>{"settings.xml"});
         if (HasFailure())
             break;

@@ -37,7 +37,7 @@ TEST_P(FailedSave, KeepsTheOldFileAndStartsNothing) {
     EXPECT_NE(r.err.find("Не удалось сохранить файл \"" + file.string() + "\""), std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find(GetParam().reason), std::string::npos) << r.err;
-    EXPECT_EQ(Read(file), old_content);
+    EXPECT_EQ(ReadFile(file), old_content);
     EXPECT_EQ(Mode(file), mode_before);
     EXPECT_EQ(Listing(work_), listing_before);
     EXPECT_EQ(AwaitRecord(record_, std::chrono::milliseconds(300)), "");
@@ -107,7 +107,7 @@ TEST_F(SaveFaults, SavesAsAUserKeepingTheModeAndStartsTheScript) {
     const Result r = RunSave(AsNobody({probe.string()}), work_, stubs_, record_);
 
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_EQ(Read(file), Read(fs::path(KORVO_FIXTURES) / "untouched.xml"));
+    EXPECT_EQ(ReadFile(file), ReadFile(fs::path(KORVO_FIXTURES) / "untouched.xml"));
     EXPECT_EQ(Mode(file), 0640u);
     EXPECT_EQ(Listing(work_), (std::set<std::string>{"command.bat", "settings.xml"}));
     // Wine gets the script's full path and runs in the working directory.
@@ -144,8 +144,8 @@ TEST_F(SaveFaults, ALinkStaysALinkAndItsTargetIsReplaced) {
 
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_TRUE(fs::is_symlink(work_ / "settings.xml"));
-    EXPECT_EQ(Read(root_ / "elsewhere" / "settings.xml"),
-              Read(fs::path(KORVO_FIXTURES) / "untouched.xml"));
+    EXPECT_EQ(ReadFile(root_ / "elsewhere" / "settings.xml"),
+              ReadFile(fs::path(KORVO_FIXTURES) / "untouched.xml"));
     EXPECT_EQ(Listing(root_ / "elsewhere"), std::set<std::string>{"settings.xml"});
 }
 

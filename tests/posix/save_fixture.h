@@ -4,6 +4,8 @@
 // (save_probe) run in it as root or as `nobody`, under strace or a limit, a stub opener on PATH
 // that notes every start of the script, and a record of a folder tree to compare before and after.
 
+#include "tests/support/read_file.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -25,6 +27,7 @@
 namespace save_tests {
 
 namespace fs = std::filesystem;
+using test_support::ReadFile;
 
 constexpr uid_t nobody = 65534; // Debian's "nobody" and "nogroup"
 // A third user, neither the saver nor root, who owns nothing on the machine.
@@ -32,11 +35,6 @@ constexpr uid_t stranger = 4242;
 
 inline const std::string old_content = "<the player's own settings>\r\n";
 inline const fs::path probe = KORVO_SAVE_PROBE;
-
-inline std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 inline void Write(const fs::path& p, const std::string& s) {
     std::ofstream(p, std::ios::binary) << s;
@@ -68,7 +66,7 @@ inline void Snapshot(const fs::path& dir, const fs::path& top,
         std::string what = std::to_string(st.st_mode) + " " + std::to_string(st.st_uid) + ":" +
                            std::to_string(st.st_gid) + " ";
         if (S_ISREG(st.st_mode))
-            what += Read(e.path());
+            what += ReadFile(e.path());
         else if (S_ISLNK(st.st_mode))
             what += fs::read_symlink(e.path()).string();
         else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
@@ -132,11 +130,11 @@ inline std::string AwaitRecord(const fs::path& record, std::chrono::milliseconds
     for (auto until = std::chrono::steady_clock::now() + limit;
          std::chrono::steady_clock::now() < until;
          std::this_thread::sleep_for(std::chrono::milliseconds(20))) {
-        std::string text = Read(record);
+        std::string text = ReadFile(record);
         if (text.find('\n') != std::string::npos)
             return text;
     }
-    return Read(record);
+    return ReadFile(record);
 }
 
 inline std::vector<std::string> AsNobody(std::vector<std::string> argv) {
