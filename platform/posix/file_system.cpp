@@ -506,12 +506,15 @@ void ReplaceFile(const std::string& path, std::string_view content) {
     // A link to the player's real file (in the game's folder, say) stays a link: the file it
     // points to is the one replaced, through its folder opened once, so that nothing swapped in
     // meanwhile can send the save elsewhere.
-    const Target target = Resolve(path, shown);
+    Target target = Resolve(path, shown);
     const bool exists = static_cast<bool>(target.file);
     Attributes attributes;
     if (exists) {
         CheckWritable(target, shown);
         attributes = ReadAttributes(target.file.get());
+        // Held no longer: the old file's last reference then goes with the rename, as it would
+        // without us, instead of after the folder's flush.
+        target.file = Descriptor();
     }
     const int folder = target.folder.get();
 
@@ -538,8 +541,10 @@ void ReplaceFile(const std::string& path, std::string_view content) {
         left -= static_cast<std::size_t>(written);
     }
 
-    mode_t mode = 0666 & ~CurrentUmask();
-    if (exists) {
+    mode_t mode = 0;
+    if (!exists) {
+        mode = 0666 & ~CurrentUmask();
+    } else {
         const struct stat& old = target.info;
         // Keep the owner too when we can (an administrator saving a player's file); a member of
         // the old file's group may at least keep the group. Failing is no reason to refuse the
