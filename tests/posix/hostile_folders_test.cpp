@@ -65,6 +65,7 @@ TEST_P(RefusedTarget, IsLeftAsItWasAndNamed) {
     const auto& [kind, user] = GetParam();
     const fs::path file = work_ / "settings.xml";
     Own(work_, user);
+    Script(user);
     const std::string reason = kind.set_up(*this, user);
     ASSERT_FALSE(HasFatalFailure());
     const auto before = Snapshot(root_);
@@ -156,6 +157,7 @@ const HostileCase refused[] = {
     {"ReadOnlyMount",
      [](SaveFaults& t, uid_t user) {
          t.Mount(t.work_, "size=1m,mode=0755,uid=" + std::to_string(user));
+         t.WriteScript(user);
          Write(t.work_ / "settings.xml", old_content);
          t.Own(t.work_ / "settings.xml", user);
          t.Must({"mount", "-o", "remount,ro", t.work_.string()});
@@ -195,6 +197,7 @@ TEST_P(FollowedLink, ReplacesTheFileItPointsTo) {
     Own(target, user);
     Own(root_ / "elsewhere", user);
     Own(work_, user);
+    Script(user);
     kind.set_up(*this, user);
     ASSERT_FALSE(HasFatalFailure());
     const fs::path link = work_ / "settings.xml";
@@ -207,7 +210,8 @@ TEST_P(FollowedLink, ReplacesTheFileItPointsTo) {
     EXPECT_EQ(ReadFile(target), ReadFile(fs::path(KORVO_FIXTURES) / "untouched.xml"));
     EXPECT_EQ(Mode(target), 0640u);
     EXPECT_EQ(Listing(root_ / "elsewhere"), std::set<std::string>{"settings.xml"});
-    EXPECT_EQ(AwaitRecord(record_, std::chrono::seconds(10)), work_.string() + "\ncommand.bat\n");
+    EXPECT_EQ(Listing(work_), (std::set<std::string>{"command.bat", "settings.xml"}));
+    EXPECT_EQ(AwaitRecord(record_, std::chrono::seconds(10)), ScriptStarted());
 }
 
 const HostileCase followed[] = {

@@ -196,6 +196,20 @@ public:
         fs::remove_all(root_);
     }
 
+    // A command.bat in the working folder and a Wine on PATH that notes each start like the
+    // opener, so that a script start would show in the record.
+    void Script(uid_t owner) {
+        fs::copy_file(stubs_ / "xdg-open", stubs_ / "wine", fs::copy_options::overwrite_existing);
+        WriteScript(owner);
+    }
+    void WriteScript(uid_t owner) {
+        Write(work_ / "command.bat", "@echo off\r\n");
+        Own(work_ / "command.bat", owner);
+    }
+    std::string ScriptStarted() const {
+        return work_.string() + "\nstart\n/unix\n" + (work_ / "command.bat").string() + "\n";
+    }
+
     void Own(const fs::path& p, uid_t uid) { ASSERT_EQ(::lchown(p.c_str(), uid, uid), 0) << p; }
 
     // Runs a tool in the test folder; its exit code.
