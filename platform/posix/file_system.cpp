@@ -134,7 +134,7 @@ std::vector<std::string> Components(const std::string& path) {
         start = end + 1;
     }
     // "name/" only names a folder: keep the slash's meaning.
-    if (!path.empty() && path.back() == '/')
+    if (!parts.empty() && path.back() == '/')
         parts.push_back(".");
     return parts;
 }
