@@ -2,6 +2,7 @@
 
 #include "platform/error.h"
 #include "platform/file_system.h"
+#include "platform/posix/reasons.h"
 #include "platform/texts.h"
 
 #include <cerrno>
@@ -29,25 +30,6 @@ constexpr const char* opener = "xdg-open";
 #endif
 // Wine runs a batch file in a console of its own; the desktop's opener would only show its text.
 constexpr const char* wine = "wine";
-
-// What keeps a program from starting. The player's desktop may not be in Russian and glibc's
-// Russian messages are often not installed, so the words are our own.
-std::string Reason(int error) {
-    switch (error) {
-    case EACCES:
-    case EPERM:
-        return "Отказано в доступе";
-    case ENOENT:
-        return "Нет такого файла или каталога";
-    case ENOEXEC:
-        return "Это не программа";
-    case EAGAIN:
-    case ENOMEM:
-        return "Системе не хватает памяти или процессов";
-    default:
-        return texts::SystemError(error) + " (" + std::strerror(error) + ")";
-    }
-}
 
 // The program `name` in the first absolute PATH entry that holds it, as execvp would pick it, or
 // "" when none does. An empty or relative entry means the working folder, which is the game's and

@@ -1,6 +1,7 @@
 #include "platform/file_system.h"
 
 #include "platform/error.h"
+#include "platform/posix/reasons.h"
 #include "platform/texts.h"
 
 #include <algorithm>
@@ -24,47 +25,6 @@
 
 namespace platform {
 namespace {
-
-// The player's desktop may not be in Russian and glibc's Russian messages are often not
-// installed, so the reasons players meet on a save are our own.
-std::string Reason(int error) {
-    switch (error) {
-    case EACCES:
-        return "Отказано в доступе";
-    case EPERM:
-        return "Операция не разрешена";
-    case EROFS:
-        return "Файловая система доступна только для чтения";
-    case ENOSPC:
-        return "На устройстве не осталось свободного места";
-    case EDQUOT:
-        return "Превышена дисковая квота";
-    case EFBIG:
-        return "Файл слишком большой";
-    case EIO:
-        return "Ошибка ввода-вывода";
-    case ENOENT:
-        return "Нет такого файла или каталога";
-    case ENOTDIR:
-        return "Часть пути не является каталогом";
-    case EISDIR:
-        return "Это каталог";
-    case EEXIST:
-        return "Файл уже существует";
-    case ENAMETOOLONG:
-        return "Слишком длинное имя файла";
-    case ELOOP:
-        return "Слишком много уровней символических ссылок";
-    case EBUSY:
-    case ETXTBSY:
-        return "Файл занят";
-    case EMFILE:
-    case ENFILE:
-        return "Открыто слишком много файлов";
-    default:
-        return texts::SystemError(error) + " (" + std::strerror(error) + ")";
-    }
-}
 
 [[noreturn]] void FailWith(const std::string& path, const std::string& reason) {
     throw Error(texts::SaveFailed(path, reason));
