@@ -4,13 +4,7 @@
 // and stops its clock there. Shared by the real window's bench and the bare window, so both stop
 // at the same point.
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 
 namespace bench {
 

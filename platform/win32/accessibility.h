@@ -3,13 +3,7 @@
 // What screen readers hear a control called. Win32's own accessible objects name a list after
 // nothing at all and, under Wine, a button after nothing either; these give them their names.
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 
 #include <string>
 

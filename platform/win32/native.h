@@ -5,17 +5,7 @@
 
 #include "platform/forms.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-
-// <windows.h> maps these names to their W functions; here they are ours.
-#undef MessageBox
-#undef ReplaceFile
+#include "platform/win32/windows_api.h"
 
 #include <cstdint>
 #include <string>

@@ -3,13 +3,7 @@
 // MessageBoxW with buttons of our own naming. The box sizes its buttons for the system's texts
 // ("Yes", "No"); renamed, they are widened to hold their new texts, and the box with them.
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 
 #include <string>
 #include <vector>
