@@ -5,6 +5,7 @@
 
 #include "platform/forms.h"
 #include "settings/settings_file.h"
+#include "tests/support/accepted_texts.h"
 #include "tests/support/driver.h"
 #include "tests/support/file_shape.h"
 #include "tests/support/window_fixture.h"
@@ -43,6 +44,8 @@ struct BadInput {
     std::vector<Entry> entries;
     // Counted by hand from the texts, not by the program's table: slots left empty in the file.
     int empty_slots;
+    // The line each slot must hold, by selector ("" for an empty line), written out by hand.
+    std::array<std::string_view, selector_count> lines{};
 };
 
 void PrintTo(const BadInput& input, std::ostream* out) {
@@ -56,7 +59,8 @@ const BadInput bad_inputs[] = {
       {"texture", By::Set, "Высокие" + std::string(99993, ' ')},
       {"water", By::Typed, Repeat("Вода ", 60)},
       {"directx", By::Typed, Repeat("10.1", 50)}},
-     5},
+     5,
+     {"", "", "", "", R"(    <VSync value="0" />)", ""}},
     {"ControlCharacters",
      {{"shadow_enable", By::Set, "Низкие\t"},
       {"grass", By::Set, "Ультра\r\n"},
@@ -101,7 +105,9 @@ const BadInput bad_inputs[] = {
       {"water", By::Set, "Очень высокие"},
       {"vsync", By::Set, "Вкл\u00a0"},
       {"directx", By::Typed, "11"}},
-     3},
+     3,
+     {"", R"(    <GrassQuality value="3" />)", "", R"(    <WaterQuality value="2" />)", "",
+      R"(    <DX_Version value="2" />)"}},
 };
 
 class BadInputs : public Window, public ::testing::WithParamInterface<BadInput> {};
@@ -118,9 +124,6 @@ TEST_P(BadInputs, SaveKeepsTheFileRules) {
         }
         ProcessEvents();
     }
-    SelectorTexts shown;
-    for (std::size_t id = 0; id < selector_count; ++id)
-        shown[id] = Find<ComboBox>(form, selectors()[id].name).GetText();
     // A typed or pasted text reaches the selector unchanged (a toolkit may cut a very long one,
     // never change what it keeps).
     for (const Entry& entry : GetParam().entries) {
@@ -133,7 +136,8 @@ TEST_P(BadInputs, SaveKeepsTheFileRules) {
     ASSERT_FALSE(form.IsDisposed());
 
     const std::string saved = Saved();
-    EXPECT_EQ(saved, settings_file_bytes(shown));
+    EXPECT_EQ(saved, WithSlotLines(ReadFile(fs::path(KORVO_FIXTURES) / "untouched.xml"),
+                                   GetParam().lines));
     // The byte rules themselves, counted from the bytes rather than trusted to the line table.
     const FileShape shape = MeasureFile(saved);
     EXPECT_EQ(shape.lf, 72u);

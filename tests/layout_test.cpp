@@ -29,6 +29,34 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Zoom,
                                            ZoomCase{{600, 300}, {100, 176}, {0, 63, 100, 50}},
                                            ZoomCase{{0, 0}, {546, 176}, {0, 0, 0, 0}}));
 
+struct ScaleCase {
+    Rectangle design;
+    SizeF factor;
+    Rectangle expected; // worked out by hand: each edge times the factor, to the nearest pixel
+};
+
+class Scale : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(Scale, RoundsEachEdgeToTheNearestPixel) {
+    EXPECT_EQ(ScaleRectangle(GetParam().design, GetParam().factor), GetParam().expected);
+}
+
+// Ratios that do not come out exact: truncating instead of rounding loses a pixel in each.
+INSTANTIATE_TEST_SUITE_P(
+    Ratios, Scale,
+    ::testing::Values(
+        // A 7 x 15 cell: 8 * 7/6 = 9.33, 71 * 7/6 = 82.83, 34 * 15/13 = 39.23.
+        ScaleCase{{8, 13, 63, 21}, {7.0 / 6, 15.0 / 13}, {9, 15, 74, 24}},
+        // 71 * 7/6 = 82.83, 227 * 7/6 = 264.83, 13 * 15/13 = 15, 34 * 15/13 = 39.23.
+        ScaleCase{{71, 13, 156, 21}, {7.0 / 6, 15.0 / 13}, {83, 15, 182, 24}},
+        // A cell of 642/52 x 24: 407 * 107/52 = 837.48, 535 * 107/52 = 1100.87,
+        // 119 * 24/13 = 219.69, 142 * 24/13 = 262.15.
+        ScaleCase{{407, 119, 128, 23}, {642.0 / 52 / 6, 24.0 / 13}, {837, 220, 264, 42}},
+        // Shrinking: a 5 x 11 cell, 328 * 5/6 = 273.33, 366 * 5/6 = 305, 13 * 11/13 = 11,
+        // 26 * 11/13 = 22; 57 * 11/13 = 48.23, 70 * 11/13 = 59.23.
+        ScaleCase{{328, 13, 38, 13}, {5.0 / 6, 11.0 / 13}, {273, 11, 32, 11}},
+        ScaleCase{{8, 57, 56, 13}, {5.0 / 6, 11.0 / 13}, {7, 48, 46, 11}}));
+
 // Controls that touch at the design size still touch after scaling: both edges are scaled.
 TEST(ScaleRectangle, KeepsNeighboursTouching) {
     const SizeF k = CellRatio({7, 15}, {6, 13});

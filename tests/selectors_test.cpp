@@ -1,8 +1,10 @@
 #include "settings/selectors.h"
+#include "tests/support/accepted_texts.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace Korvo_settings {
 namespace {
@@ -30,22 +32,21 @@ TEST_P(Lookup, YieldsTheElementLineOrNothing) {
 
 const std::string nbsp = "\xC2\xA0";
 
+// Every accepted text of every selector: the value scales differ (shadows start at "Откл." = 0,
+// the others at "Низкие" = 0), the unset text yields the lowest value and vsync has none.
+std::vector<LookupCase> AcceptedCases() {
+    std::vector<LookupCase> cases;
+    for (const test_support::AcceptedRow& row : test_support::accepted_rows)
+        cases.push_back({row.selector, std::string(row.text), std::string(row.line)});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Accepted, Lookup, ::testing::ValuesIn(AcceptedCases()));
+
 INSTANTIATE_TEST_SUITE_P(
     Texts, Lookup,
     ::testing::Values(
-        // The value scales differ: shadows start at "Откл." = 0, the others at "Низкие" = 0.
-        LookupCase{shadow_enable, "Низкие", R"(    <ShadowQuality value="1" />)"},
-        LookupCase{grass, "Низкие", R"(    <GrassQuality value="0" />)"},
-        LookupCase{texture, "Низкие", R"(    <TextureQuality value="0" />)"},
-        LookupCase{water, "Низкие", R"(    <WaterQuality value="0" />)"},
-        LookupCase{grass, "Ультра", R"(    <GrassQuality value="3" />)"},
-        LookupCase{shadow_enable, "Очень высокие", R"(    <ShadowQuality value="3" />)"},
-        LookupCase{vsync, "Вкл", R"(    <VSync value="1" />)"},
-        LookupCase{vsync, "50%", R"(    <VSync value="2" />)"},
-        LookupCase{directx, "10.1", R"(    <DX_Version value="1" />)"},
-        LookupCase{directx, "11", R"(    <DX_Version value="2" />)"},
-        // The unset text is accepted by five selectors, and not by vsync.
-        LookupCase{directx, "...", R"(    <DX_Version value="0" />)"},
+        // The unset text is accepted by five selectors (rows of the table above), not by vsync.
         LookupCase{vsync, "...", std::nullopt},
         // Only the exact text counts: case, blanks, a missing full stop, look-alike letters.
         LookupCase{grass, "низкие", std::nullopt}, LookupCase{grass, "Низкие ", std::nullopt},
@@ -56,30 +57,82 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{water, "H\xD0\xB8\xD0\xB7\xD0\xBA\xD0\xB8\xD0\xB5", std::nullopt}, // Latin H
         LookupCase{directx, "10.0", std::nullopt}, LookupCase{directx, "", std::nullopt},
         LookupCase{directx, std::string("11\0", 3), std::nullopt},
+        // A text must be the whole accepted text, not one that starts or ends with it.
+        LookupCase{directx, "10.11", std::nullopt}, LookupCase{directx, "1", std::nullopt},
+        LookupCase{shadow_enable, "Откл.Откл.", std::nullopt},
         // A text belongs to its own selector only.
         LookupCase{grass, "Откл.", std::nullopt}, LookupCase{texture, "Ультра", std::nullopt},
         LookupCase{water, "Ультра", std::nullopt}));
 
+// What the window shows for each selector, as the window's design gives it.
+struct Design {
+    SelectorId id;
+    const char* name;
+    const char* caption;
+    std::vector<std::string_view> options;
+    const char* initial_text;
+    const char* lowest_line; // the line of its lowest option, which the unset text also yields
+};
+
+const Design designs[] = {
+    {shadow_enable,
+     "shadow_enable",
+     "Тени",
+     {"Откл.", "Низкие", "Высокие", "Очень высокие"},
+     "...",
+     R"(    <ShadowQuality value="0" />)"},
+    {grass,
+     "grass",
+     "Трава",
+     {"Низкие", "Высокие", "Очень высокие", "Ультра"},
+     "...",
+     R"(    <GrassQuality value="0" />)"},
+    {texture,
+     "texture",
+     "Текстуры",
+     {"Низкие", "Высокие", "Очень высокие"},
+     "...",
+     R"(    <TextureQuality value="0" />)"},
+    {water,
+     "water",
+     "Вода",
+     {"Низкие", "Высокие", "Очень высокие"},
+     "...",
+     R"(    <WaterQuality value="0" />)"},
+    {vsync, "vsync", "Вер.синхр.", {"Откл.", "Вкл", "50%"}, "Откл.", R"(    <VSync value="0" />)"},
+    {directx,
+     "directx",
+     "DirectX версия",
+     {"10", "10.1", "11"},
+     "...",
+     R"(    <DX_Version value="0" />)"},
+};
+
 // The unset text always means the setting's lowest value: the same line as the lowest option.
 TEST(Selectors, UnsetTextYieldsTheLowestOptionsLine) {
-    for (const auto& s : selectors()) {
-        auto id = static_cast<SelectorId>(&s - selectors().data());
-        if (s.initial_text != unset_text)
+    for (const Design& design : designs) {
+        if (std::string_view(design.initial_text) != "...")
             continue;
-        SCOPED_TRACE(std::string(s.name));
-        EXPECT_EQ(line_for(id, unset_text), line_for(id, s.options.at(0)));
+        SCOPED_TRACE(design.name);
+        EXPECT_EQ(line_for(design.id, "..."), design.lowest_line);
+        EXPECT_EQ(line_for(design.id, design.options.at(0)), design.lowest_line);
     }
 }
 
 // Every option the window offers must be accepted, and the list must not offer the unset text.
 TEST(Selectors, EveryOptionIsAcceptedAndNoneIsTheUnsetText) {
-    for (const auto& s : selectors()) {
-        auto id = static_cast<SelectorId>(&s - selectors().data());
-        SCOPED_TRACE(std::string(s.name));
-        EXPECT_TRUE(line_for(id, s.initial_text).has_value());
-        for (auto option : s.options) {
-            EXPECT_TRUE(line_for(id, option).has_value()) << option;
-            EXPECT_NE(option, unset_text);
+    ASSERT_EQ(selectors().size(), std::size(designs));
+    for (const Design& design : designs) {
+        const Selector& selector = selectors()[design.id];
+        SCOPED_TRACE(design.name);
+        EXPECT_EQ(selector.name, design.name);
+        EXPECT_EQ(selector.caption, design.caption);
+        EXPECT_EQ(selector.options, design.options);
+        EXPECT_EQ(selector.initial_text, design.initial_text);
+        EXPECT_TRUE(line_for(design.id, design.initial_text).has_value());
+        for (auto option : design.options) {
+            EXPECT_TRUE(line_for(design.id, option).has_value()) << option;
+            EXPECT_NE(option, "...");
         }
     }
 }

@@ -1,4 +1,5 @@
 #include "settings/settings_file.h"
+#include "tests/support/accepted_texts.h"
 #include "tests/support/file_shape.h"
 #include "tests/support/read_file.h"
 
@@ -56,22 +57,32 @@ void ExpectWellFormed(const std::string& bytes) {
     EXPECT_TRUE(shape.ascii);
 }
 
-// Every combination of accepted texts gives a file of the same length, since all lines of one
-// selector are equally long; an unaccepted text shortens it by exactly that selector's line.
+// Every combination of accepted texts gives the untouched file with the chosen lines in their
+// slots, so the same length, since all lines of one selector are equally long; an unaccepted text
+// leaves that selector's slot an empty line and shortens the file by exactly that line.
 TEST(SettingsFile, EveryAcceptedCombinationHasTheSameShape) {
-    const std::size_t full =
-        settings_file_bytes({"...", "...", "...", "...", "Откл.", "..."}).size();
+    using test_support::accepted_rows;
+    using test_support::WithSlotLines;
+    const std::string untouched = ReadFixture("untouched.xml");
+    const std::size_t full = untouched.size();
     std::size_t combinations = 0;
     SelectorTexts texts;
+    std::array<std::string_view, selector_count> lines;
     auto recurse = [&](auto&& self, std::size_t slot) -> void {
         if (slot == selector_count) {
             auto bytes = settings_file_bytes(texts);
             ASSERT_EQ(bytes.size(), full);
+            ASSERT_EQ(bytes, WithSlotLines(untouched, lines))
+                << texts[0] << ", " << texts[1] << ", " << texts[2] << ", " << texts[3] << ", "
+                << texts[4] << ", " << texts[5];
             ++combinations;
             return;
         }
-        for (const auto& row : selectors()[slot].accepted) {
+        for (const auto& row : accepted_rows) {
+            if (row.selector != slot)
+                continue;
             texts[slot] = row.text;
+            lines[slot] = row.line;
             self(self, slot + 1);
         }
     };
@@ -84,12 +95,16 @@ TEST(SettingsFile, EveryAcceptedCombinationHasTheSameShape) {
         one_bad[slot] = "нет такого";
         auto bytes = settings_file_bytes(one_bad);
         ExpectWellFormed(bytes);
-        EXPECT_EQ(bytes.size(), full - selectors()[slot].accepted[0].element_line.size())
-            << selectors()[slot].name;
+        std::array<std::string_view, selector_count> expected = test_support::untouched_lines;
+        expected[slot] = "";
+        EXPECT_EQ(bytes.size(), full - test_support::untouched_lines[slot].size()) << slot;
+        EXPECT_EQ(bytes, WithSlotLines(untouched, expected)) << slot;
     }
 }
 
 TEST(SettingsFile, HostileTextsNeverReachTheFile) {
+    const std::string every_slot_empty =
+        test_support::WithSlotLines(ReadFixture("untouched.xml"), {"", "", "", "", "", ""});
     const std::string huge(100000, 'x');
     for (const std::string& text :
          {huge, std::string("\r\n</Settings>"), std::string("\0...", 4),
@@ -100,7 +115,7 @@ TEST(SettingsFile, HostileTextsNeverReachTheFile) {
         auto bytes = settings_file_bytes(texts);
         ExpectWellFormed(bytes);
         // Not accepted anywhere: every slot is an empty line, nothing of the text gets in.
-        EXPECT_EQ(bytes, settings_file_bytes(SelectorTexts{}));
+        EXPECT_EQ(bytes, every_slot_empty);
     }
 }
 

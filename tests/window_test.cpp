@@ -1,6 +1,5 @@
 #include "platform/error.h"
 #include "platform/forms.h"
-#include "platform/layout.h"
 #include "tests/support/driver.h"
 #include "tests/support/window_fixture.h"
 #include "window/mainform.h"
@@ -8,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -94,6 +94,42 @@ TEST_F(Window, ACaptionsNewTextRenamesItsControl) {
     after.SetFor(button);
     EXPECT_EQ(AccessibleName(button), "Кнопка");
     form.Dispose();
+}
+
+// Each control's text and colours, and the window's title, as the window's design gives them. The
+// footer's text before its 74 blanks is our own.
+struct Look {
+    const char* name;
+    std::string text;
+    Color back;
+    Color fore;
+};
+
+const Look looks[] = {
+    {"label1", "Тени", Color::Default, Color::Default},
+    {"label2", "Трава", Color::White, Color::Black},
+    {"label3", "Текстуры", Color::Default, Color::Default},
+    {"label4", "Вода", Color::White, Color::Black},
+    {"label5", "Вер.синхр.", Color::Default, Color::Default},
+    {"label6", "DirectX версия", Color::Default, Color::Default},
+    {"label9", "Для Korvo" + std::string(74, ' ') + "korvo_settings v.1.0", Color::Transparent,
+     Color::Default},
+    {"button1", "Сохранить", Color::Default, Color::Default},
+    {"about", "О программе", Color::Default, Color::Default},
+};
+
+TEST_F(Window, ShowsTheDesignsTextsAndColours) {
+    mainform form;
+    Show(form);
+    EXPECT_EQ(form.GetText(), "korvo_settings");
+    EXPECT_EQ(form.GetName(), "mainform");
+    EXPECT_EQ(form.GetControls().size(), 15u);
+    for (const Look& look : looks) {
+        const Control& control = Find(form, look.name);
+        EXPECT_EQ(control.GetText(), look.text) << look.name;
+        EXPECT_EQ(control.GetBackColor(), look.back) << look.name;
+        EXPECT_EQ(control.GetForeColor(), look.fore) << look.name;
+    }
 }
 
 TEST_F(Window, TabAndShiftTabVisitTheControlsInTabOrderAndWrap) {
@@ -290,6 +326,13 @@ TEST_F(Window, QuitInTheErrorDialogEndsTheProcessWithCodeOne) {
     SetEnvironment("KORVO_DEATH_TEST_FOLDER", "");
 }
 
+// The About text as the window's design gives it: bare line feeds, the blanks around them included.
+const std::string about_text =
+    "Данная программа позволяет изменять настройки игры Korvo не заходя в саму игру. \n\n \n\n\n "
+    "Инструкция:  \n Всё очень просто.\n 1.Выбираем те настройки, которые нам нужны. \n 2.Жмём на "
+    "кнопку Сохранить. \n 3.Готово! \n \n Внимание! Ваши старые настройки стираются. Так что "
+    "сделайте копию файла настроек. \nВерсия: 1.0";
+
 TEST_F(Window, AboutShowsItsTextAsGivenWithOnlyOkAndNoIcon) {
     mainform form;
     Show(form);
@@ -302,7 +345,7 @@ TEST_F(Window, AboutShowsItsTextAsGivenWithOnlyOkAndNoIcon) {
     Press(Key::Space);
 
     EXPECT_EQ(seen.title, "О программе");
-    EXPECT_EQ(seen.text, mainform::about_text);
+    EXPECT_EQ(seen.text, about_text);
     EXPECT_EQ(std::count(seen.text.begin(), seen.text.end(), '\n'), 12);
     EXPECT_NE(seen.text.find("игру. \n\n \n\n\n Инструкция:  \n"), std::string::npos);
     EXPECT_EQ(seen.buttons, std::vector<std::string>{"OK"});
@@ -358,6 +401,34 @@ void PrintTo(TestFont font, std::ostream* os) {
 namespace Korvo_settings {
 namespace {
 
+// Where the controls land at each font cell the tests lay windows out with, worked out by hand
+// from `design`: each edge multiplied by the cell's ratio to 6 x 13 and rounded to the nearest
+// pixel, so that controls touching at the design size still touch. Labels size themselves to
+// their text: of theirs only the place counts. Rows in the order of `design`.
+struct ScaledLayout {
+    double cell_width;
+    double cell_height;
+    Size client;
+    Rectangle bounds[std::size(design)];
+};
+
+// clang-format off
+const ScaledLayout layouts[] = {
+    // The design cell: nothing moves.
+    {6, 13, {546, 176}, {}},
+    // DejaVu Sans at 20 pixels (Qt): the 52 Latin letters take 642 pixels, a line 24.
+    {642.0 / 52, 24, {1124, 325},
+     {{16, 24, 66, 24},     {146, 24, 321, 39},   // label1, shadow_enable
+      {675, 24, 78, 24},    {765, 24, 336, 39},   // label2, grass
+      {16, 105, 116, 24},   {146, 105, 321, 39},  // label3, texture
+      {675, 105, 66, 24},   {765, 105, 336, 39},  // label4, water
+      {837, 220, 264, 42},  {16, 279, 795, 24},   // button1, label9
+      {146, 175, 321, 39},  {16, 175, 126, 24},   // vsync, label5
+      {765, 170, 336, 39},  {586, 175, 167, 24},  // directx, label6
+      {837, 270, 264, 42}}},                      // about
+};
+// clang-format on
+
 class Geometry : public Window, public ::testing::WithParamInterface<TestFont> {};
 
 TEST_P(Geometry, EverythingScalesWithTheFontCell) {
@@ -373,13 +444,21 @@ TEST_P(Geometry, EverythingScalesWithTheFontCell) {
         EXPECT_GT(k.Width, 1.2);
         EXPECT_GT(k.Height, 1.2);
     }
-    const Rectangle client = ScaleRectangle({0, 0, 546, 176}, k);
-    EXPECT_EQ(ClientSize(form), (Size{client.Width, client.Height}));
+    const ScaledLayout* layout = nullptr;
+    for (const ScaledLayout& candidate : layouts)
+        if (std::abs(candidate.cell_width - 6 * k.Width) < 1e-9 &&
+            std::abs(candidate.cell_height - 13 * k.Height) < 1e-9)
+            layout = &candidate;
+    ASSERT_NE(layout, nullptr) << "no layout is worked out for the font cell " << 6 * k.Width
+                               << " x " << 13 * k.Height;
+    const bool design_cell = layout == &layouts[0];
+    EXPECT_EQ(ClientSize(form), layout->client);
     EXPECT_EQ(form.GetClientSize(), (Size{546, 176}));
 
-    for (const Placement& placement : design) {
+    for (std::size_t i = 0; i < std::size(design); ++i) {
+        const Placement& placement = design[i];
         const Control& control = Find(form, placement.name);
-        const Rectangle expected = ScaleRectangle(placement.bounds, k);
+        const Rectangle expected = design_cell ? placement.bounds : layout->bounds[i];
         const Rectangle actual = Bounds(control);
         if (placement.label) {
             const Size text = TextExtent(control, control.GetText());
@@ -542,6 +621,31 @@ TEST_F(Window, ACaptionOverThePictureHidesIt) {
             EXPECT_TRUE(pixel == white || pixel == black)
                 << x << "," << y << ": " << std::hex << pixel;
         }
+}
+
+// label2 and label4 are white with black text wherever the window's colour is; label6 is filled
+// with the window's colour, which is white here too. Each shows its ink and its background only.
+TEST_F(Window, CaptionsAreDrawnInTheirColours) {
+    PinDefaultFont(TestFont::DesignCell);
+    mainform form;
+    Show(form);
+    const Pixels pixels = Grab(form);
+    for (const char* caption : {"label2", "label4", "label6"}) {
+        const Rectangle bounds = Bounds(Find(form, caption));
+        ASSERT_GT(bounds.Width, 0) << caption;
+        int ink = 0;
+        int background = 0;
+        for (int y = bounds.Y; y < bounds.Y + bounds.Height; ++y)
+            for (int x = bounds.X; x < bounds.X + bounds.Width; ++x) {
+                const std::uint32_t pixel = pixels.At(x, y);
+                ink += pixel == black;
+                background += pixel == white;
+                EXPECT_TRUE(pixel == white || pixel == black)
+                    << caption << " " << x << "," << y << ": " << std::hex << pixel;
+            }
+        EXPECT_GT(ink, 10) << caption;
+        EXPECT_GT(background, ink) << caption;
+    }
 }
 
 TEST_F(Window, BrokenOrMissingPicturesAreErrors) {
