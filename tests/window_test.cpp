@@ -268,6 +268,8 @@ TEST_F(Window, AFailedSaveShowsTheErrorAndContinueKeepsTheWindowUsable) {
         return "Продолжить";
     });
     Click(Find(form, "button1"));
+    // Before anything else happens: the failed save started nothing.
+    ExpectNothingStarted();
 
     EXPECT_FALSE(seen.title.empty());
     EXPECT_NE(seen.text.find((dir_ / "settings.xml").string()), std::string::npos) << seen.text;
@@ -289,7 +291,7 @@ TEST_F(Window, AFailedSaveShowsTheErrorAndContinueKeepsTheWindowUsable) {
     const std::string water = "<WaterQuality value=\"0\" />";
     expected.replace(expected.find(water), water.size(), "<WaterQuality value=\"1\" />");
     EXPECT_EQ(Saved(), expected);
-    // Only the successful save started the script.
+    // Only the successful save started the script, once.
     EXPECT_EQ(OpenerRecord(), Started("command.bat"));
 }
 

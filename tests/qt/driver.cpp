@@ -262,19 +262,18 @@ std::optional<std::string> path_before_recorder;
 void InstallScriptRecorder(const std::filesystem::path& dir, const std::filesystem::path& record) {
     // Save runs command.bat from the working folder through Wine, found on PATH: a stand-in of
     // that name goes first on it, and a command.bat for it to start lies in the folder. Given the
-    // script as "start /unix <full path>" it records the folder it runs in and the script's name;
-    // any other arguments are recorded as they came, so the test sees them. It writes beside the
-    // record and renames, so a reader never sees half.
+    // script as "start /unix <full path>" it records the script's name; any other arguments are
+    // recorded as they came, so the test sees them. Each start appends one line, with the folder
+    // it ran in, so two starts never look like one.
     const std::filesystem::path bin = dir / "bin";
     std::filesystem::create_directory(bin);
     std::ofstream(dir / "command.bat") << "@echo off\r\n";
-    const std::string part = record.string() + ".part";
     std::ofstream(bin / "wine")
         << "#!/bin/sh\n"
            "if [ $# -eq 3 ] && [ \"$1 $2\" = 'start /unix' ] &&\n"
            "   [ \"$3\" = \"$PWD/${3##*/}\" ]; then set -- \"${3##*/}\"; fi\n"
-           "printf '%s\\n' \"$PWD\" \"$@\" >\"" +
-               part + "\"\nmv \"" + part + "\" \"" + record.string() + "\"\n";
+           "printf '%s in %s\\n' \"$*\" \"$PWD\" >>\"" +
+               record.string() + "\"\n";
     std::filesystem::permissions(bin / "wine", std::filesystem::perms::owner_all);
     if (!path_before_recorder) {
         const char* path = std::getenv("PATH");

@@ -64,12 +64,11 @@ void AnswerNextDialog(std::function<std::string(const Dialog&)> choose);
 std::vector<Dialog> TakeUnansweredDialogs();
 
 // Puts a recorder where the window's Save starts the companion script for a program working in
-// `dir`: once started, it writes to `record` the folder it runs in and the name it was started
-// by, and ends. The file appears whole or not at all. RemoveScriptRecorder undoes what Install
-// changed outside `dir`.
+// `dir`: each start appends to `record` one line, "<name it was started by> in <folder it runs
+// in>", and ends. RemoveScriptRecorder undoes what Install changed outside `dir`.
 void InstallScriptRecorder(const std::filesystem::path& dir, const std::filesystem::path& record);
 void RemoveScriptRecorder();
-// The lines of a record the recorder has written, exactly as it meant them.
+// The lines of a record the recorder has written, one per start, exactly as it meant them.
 std::vector<std::string> ScriptRecord(const std::filesystem::path& record);
 
 // The reason a save names when the system refuses to write a file, in the words the program

@@ -54,8 +54,8 @@ inline fs::path MakeUniqueFolder() {
     throw std::runtime_error("no free folder name under " + fs::temp_directory_path().string());
 }
 
-// Each test runs in a fresh working directory, where starting the companion script only leaves
-// a record in `opened` of where it ran and what it was started as.
+// Each test runs in a fresh working directory, where starting the companion script only adds a
+// line to `opened` saying what it was started as and where it ran.
 class Window : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { StartHeadless(); }
@@ -107,8 +107,20 @@ protected:
         return ScriptRecord(record);
     }
 
+    // A script started by mistake shows within moments, though it runs detached from us: the
+    // record is watched for two seconds before its absence counts.
+    void ExpectNothingStarted() const {
+        const fs::path record = dir_ / "opened";
+        for (int i = 0; i < 200 && !fs::exists(record); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (fs::exists(record))
+            ADD_FAILURE() << "the script was started: "
+                          << ::testing::PrintToString(ScriptRecord(record));
+    }
+
+    // The record of one start of `file` from the test's folder.
     std::vector<std::string> Started(const std::string& file) const {
-        return {dir_.string(), file};
+        return {file + " in " + dir_.string()};
     }
 
     fs::path dir_;

@@ -371,23 +371,17 @@ std::string FocusedControlName(const platform::Form& form) {
 void InstallScriptRecorder(const std::filesystem::path& dir, const std::filesystem::path& record) {
     // Save has cmd start command.bat from the working folder, so the recorder is a command.bat
     // there. cmd reads a script in the console's code page and wants CR LF: the text is kept to
-    // ASCII and written byte for byte. The blank before each > keeps a digit ending the folder's
-    // name from reading as a stream number; the rename makes the record appear whole.
+    // ASCII and written byte for byte. Each start appends one line, so two starts never look like
+    // one; the blank before >> keeps a digit ending the folder's name from reading as a stream
+    // number.
     const std::string target = record.string();
-    const std::string part = target + ".part";
     if (std::any_of(target.begin(), target.end(), [](char c) { return c < 0x20 || c > 0x7E; }))
         throw std::logic_error("the record's path must be plain ASCII for cmd: " + target);
     std::ofstream script(dir / "command.bat", std::ios::binary);
     script << "@echo off\r\n"
-              "echo %CD% >\""
-           << part
+              "echo %~nx0 in %CD% >>\""
+           << target
            << "\"\r\n"
-              "echo %~nx0 >>\""
-           << part
-           << "\"\r\n"
-              "move /y \""
-           << part << "\" \"" << target
-           << "\" >nul\r\n"
               "exit\r\n";
     if (!script.flush())
         throw std::runtime_error("cannot write the recorder into " + dir.string());

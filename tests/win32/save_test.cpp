@@ -4,9 +4,10 @@
 
 #include "platform/error.h"
 #include "platform/file_system.h"
+#include "platform/forms.h"
 #include "platform/win32/native.h"
-#include "settings/save_command.h"
 #include "tests/support/read_file.h"
+#include "window/mainform.h"
 
 #include <gtest/gtest.h>
 
@@ -151,12 +152,18 @@ TEST_F(WindowsSave, MissingFolderNamesTheFullPathAndCreatesNothing) {
     EXPECT_EQ(platform::FullPath("settings.xml"), platform::Narrow(target_));
 }
 
-// The Save button's two steps as the window runs them: the file, then "start command.bat",
-// which cmd runs from the working directory.
+// The window's Save handler in a player's folder: the file, then "start command.bat", which cmd
+// runs from the working directory.
 TEST_F(WindowsSave, SaveWritesTheFileAndCmdRunsCommandBat) {
     WriteBytes(folder_ + L"\\command.bat", "@echo off\r\necho ran> marker.txt\r\nexit\r\n");
-    Korvo_settings::write_settings_file({"...", "...", "...", "...", "Откл.", "..."});
-    Korvo_settings::start_companion_script();
+    platform::Application::SetCompatibleTextRenderingDefault(false);
+    Korvo_settings::mainform form;
+    platform::Button* save = nullptr;
+    for (platform::Control* control : form.GetControls())
+        if (control->GetName() == "button1")
+            save = dynamic_cast<platform::Button*>(control);
+    ASSERT_NE(save, nullptr);
+    save->Click();
     EXPECT_EQ(
         test_support::ReadFile(target_),
         test_support::ReadFile(platform::Widen(std::string(KORVO_FIXTURES) + "/untouched.xml")));
