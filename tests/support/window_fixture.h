@@ -102,7 +102,15 @@ protected:
     // start from hanging the suite.
     std::vector<std::string> OpenerRecord() const {
         const fs::path record = dir_ / "opened";
-        for (int i = 0; i < 3000 && !fs::exists(record); ++i)
+        // The recorder appends: the file may exist a moment before its line does.
+        auto whole = [&] {
+            std::error_code error;
+            if (!fs::exists(record, error))
+                return false;
+            const std::string text = ReadFile(record);
+            return !text.empty() && text.back() == '\n';
+        };
+        for (int i = 0; i < 3000 && !whole(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return ScriptRecord(record);
     }
