@@ -13,6 +13,33 @@
 #include <fstream>
 #include <functional>
 
+namespace test_support {
+
+// A test name for a way of answering a dialog.
+std::string AnswerName(const Answer& answer) {
+    switch (answer.by) {
+    case Answer::By::Click:
+        return answer.button == "Продолжить" ? "ClickContinue"
+               : answer.button == "Выход"    ? "ClickQuit"
+                                             : "Click" + answer.button;
+    case Answer::By::Escape:
+        return "Escape";
+    case Answer::By::Enter:
+        return "Enter";
+    case Answer::By::TabThenSpace:
+        return "TabThenSpace";
+    case Answer::By::CloseBox:
+        return "CloseBox";
+    }
+    return "Unknown";
+}
+
+void PrintTo(const Answer& answer, std::ostream* out) {
+    *out << AnswerName(answer);
+}
+
+} // namespace test_support
+
 namespace Korvo_settings {
 namespace {
 
@@ -295,6 +322,37 @@ TEST_F(Window, AFailedSaveShowsTheErrorAndContinueKeepsTheWindowUsable) {
     EXPECT_EQ(OpenerRecord(), Started("command.bat"));
 }
 
+// Every way out of the error dialog but «Выход» goes back to the window, as «Продолжить» does:
+// Escape, Enter (its default button is «Продолжить»), the close box and a click.
+class ErrorDialogContinues : public Window, public ::testing::WithParamInterface<Answer> {};
+
+TEST_P(ErrorDialogContinues, AndSaveWorksOnceTheCauseIsGone) {
+    mainform form;
+    Show(form);
+    MakeReadOnlySettings();
+    bool asked = false;
+    AnswerNextDialog([&](const Dialog& dialog) {
+        asked = true;
+        EXPECT_EQ(dialog.buttons, (std::vector<std::string>{"Продолжить", "Выход"}));
+        return GetParam();
+    });
+    Click(Find(form, "button1"));
+    EXPECT_TRUE(asked);
+    ASSERT_FALSE(form.IsDisposed());
+    EXPECT_EQ(Saved(), "old");
+
+    fs::permissions("settings.xml", fs::perms::owner_write, fs::perm_options::add);
+    TabTo(form, "button1");
+    Press(Key::Space);
+    EXPECT_EQ(Saved(), Fixture("untouched.xml"));
+    EXPECT_EQ(OpenerRecord(), Started("command.bat"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, ErrorDialogContinues,
+                         ::testing::Values(Answer(Answer::By::Escape), Answer(Answer::By::Enter),
+                                           Answer(Answer::By::CloseBox), Answer("Продолжить")),
+                         [](const auto& info) { return AnswerName(info.param); });
+
 // The death test's child runs the fixture again and never reaches its TearDown: it works in a
 // folder inside this test's, named through the environment, so nothing outlives the test.
 void SetEnvironment(const char* name, const std::string& value) {
@@ -305,7 +363,11 @@ void SetEnvironment(const char* name, const std::string& value) {
 #endif
 }
 
-TEST_F(Window, QuitInTheErrorDialogEndsTheProcessWithCodeOne) {
+// Only «Выход» quits: clicked, or reached with Tab from the default «Продолжить» and pressed with
+// Space.
+class ErrorDialogQuits : public Window, public ::testing::WithParamInterface<Answer> {};
+
+TEST_P(ErrorDialogQuits, EndingTheProcessWithCodeOne) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // The child runs this line too; it keeps the name its parent gave.
     if (const char* given = std::getenv("KORVO_DEATH_TEST_FOLDER"); !given || !*given)
@@ -320,13 +382,17 @@ TEST_F(Window, QuitInTheErrorDialogEndsTheProcessWithCodeOne) {
             mainform form;
             Show(form);
             MakeReadOnlySettings();
-            AnswerNextDialog([](const Dialog&) { return std::string("Выход"); });
+            AnswerNextDialog([](const Dialog&) { return GetParam(); });
             Click(Find(form, "button1"));
             std::exit(0);
         },
         ::testing::ExitedWithCode(1), "");
     SetEnvironment("KORVO_DEATH_TEST_FOLDER", "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Window, ErrorDialogQuits,
+                         ::testing::Values(Answer("Выход"), Answer(Answer::By::TabThenSpace)),
+                         [](const auto& info) { return AnswerName(info.param); });
 
 // The About text as the window's design gives it: bare line feeds, the blanks around them included.
 const std::string about_text =
@@ -355,6 +421,30 @@ TEST_F(Window, AboutShowsItsTextAsGivenWithOnlyOkAndNoIcon) {
     EXPECT_EQ(FocusedControlName(form), "about");
     EXPECT_FALSE(fs::exists("settings.xml"));
 }
+
+// The About message goes away however the player answers it, and the window is usable after.
+class AboutCloses : public Window, public ::testing::WithParamInterface<Answer> {};
+
+TEST_P(AboutCloses, AndTheWindowTakesKeysAgain) {
+    mainform form;
+    Show(form);
+    bool asked = false;
+    AnswerNextDialog([&](const Dialog&) {
+        asked = true;
+        return GetParam();
+    });
+    TabTo(form, "about");
+    Press(Key::Space);
+    EXPECT_TRUE(asked);
+    ASSERT_FALSE(form.IsDisposed());
+    Press(Key::Tab);
+    EXPECT_EQ(FocusedControlName(form), "water");
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, AboutCloses,
+                         ::testing::Values(Answer("OK"), Answer(Answer::By::Escape),
+                                           Answer(Answer::By::Enter), Answer(Answer::By::CloseBox)),
+                         [](const auto& info) { return AnswerName(info.param); });
 
 TEST_F(Window, ClosingEndsRunDisposesOnceAndWritesNothing) {
     mainform form;

@@ -11,6 +11,21 @@ namespace {
 
 // The labels of the box being opened; null once it has been laid out.
 const std::vector<ButtonLabel>* pending_labels = nullptr;
+// What Escape and the close box answer in the box being shown; 0 leaves them to the box.
+int cancel_answer = 0;
+WNDPROC box_procedure = nullptr;
+
+// Escape reaches the box as IDCANCEL, its close box as SC_CLOSE and then WM_CLOSE.
+LRESULT CALLBACK AnswerCancel(HWND box, UINT message, WPARAM wparam, LPARAM lparam) {
+    const bool cancel = (message == WM_COMMAND && LOWORD(wparam) == IDCANCEL) ||
+                        (message == WM_SYSCOMMAND && (wparam & 0xFFF0) == SC_CLOSE) ||
+                        message == WM_CLOSE;
+    if (cancel && cancel_answer != 0) {
+        ::EndDialog(box, cancel_answer);
+        return 0;
+    }
+    return ::CallWindowProcW(box_procedure, box, message, wparam, lparam);
+}
 
 // The width a push button needs to show its text whole: the text in the button's font, with an
 // average character and the 3-D edge on either side, as the box's own buttons have.
@@ -117,6 +132,12 @@ LRESULT CALLBACK FitOnceLaidOut(int code, WPARAM wparam, LPARAM lparam) {
         IsMessageBox(sent.hwnd)) {
         Rename(sent.hwnd);
         FitButtons(sent.hwnd);
+        if (cancel_answer != 0) {
+            box_procedure = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
+                sent.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AnswerCancel)));
+            ::EnableMenuItem(::GetSystemMenu(sent.hwnd, FALSE), SC_CLOSE,
+                             MF_BYCOMMAND | MF_ENABLED);
+        }
         pending_labels = nullptr;
     }
     return ::CallNextHookEx(nullptr, code, wparam, lparam);
@@ -125,8 +146,9 @@ LRESULT CALLBACK FitOnceLaidOut(int code, WPARAM wparam, LPARAM lparam) {
 } // namespace
 
 int ShowRelabelledMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption,
-                             UINT type, const std::vector<ButtonLabel>& labels) {
+                             UINT type, const std::vector<ButtonLabel>& labels, int cancel) {
     pending_labels = &labels;
+    cancel_answer = cancel;
     const DWORD thread = ::GetCurrentThreadId();
     HHOOK renaming = ::SetWindowsHookExW(WH_CBT, RenameOnActivation, nullptr, thread);
     HHOOK fitting = ::SetWindowsHookExW(WH_CALLWNDPROCRET, FitOnceLaidOut, nullptr, thread);
@@ -136,6 +158,7 @@ int ShowRelabelledMessageBox(HWND owner, const std::wstring& text, const std::ws
     if (renaming)
         ::UnhookWindowsHookEx(renaming);
     pending_labels = nullptr;
+    cancel_answer = 0;
     return answer;
 }
 

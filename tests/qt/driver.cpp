@@ -66,6 +66,11 @@ Dialog Describe(QDialog& dialog) {
     return seen;
 }
 
+// A key pressed and released in `window`, as the keyboard delivers it.
+void SendKey(QWindow* window, Qt::Key code, const char* text) {
+    QTest::sendKeyEvent(QTest::Click, window, code, QString::fromLatin1(text), Qt::NoModifier);
+}
+
 // Answers modal dialogs as soon as their own event loop runs.
 class DialogAnswerer : public QObject {
 protected:
@@ -86,20 +91,49 @@ protected:
 private:
     void Answer(QDialog& dialog) {
         const Dialog seen = Describe(dialog);
-        const std::optional<std::string> wanted = NextAnswer(seen);
-        if (!wanted) {
+        const std::optional<test_support::Answer> answer = NextAnswer(seen);
+        if (!answer) {
             dialog.reject();
             return;
         }
-        const QList<QAbstractButton*> buttons = dialog.findChildren<QAbstractButton*>();
-        for (QAbstractButton* button : buttons) {
-            if (button->text().remove(QLatin1Char('&')) == ToQt(*wanted)) {
-                button->click();
+        QWindow* window = dialog.windowHandle();
+        using By = test_support::Answer::By;
+        switch (answer->by) {
+        case By::Click: {
+            QAbstractButton* target = nullptr;
+            for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+                if (button->text().remove(QLatin1Char('&')) == ToQt(answer->button))
+                    target = button;
+            if (!target) {
+                NoSuchButton(seen, answer->button);
+                dialog.reject();
                 return;
             }
+            QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->rect().center());
+            break;
         }
-        NoSuchButton(seen, *wanted);
-        dialog.reject();
+        case By::Escape:
+            SendKey(window, Qt::Key_Escape, "\x1b");
+            break;
+        case By::Enter:
+            SendKey(window, Qt::Key_Return, "\r");
+            break;
+        case By::TabThenSpace:
+            SendKey(window, Qt::Key_Tab, "\t");
+            SendKey(window, Qt::Key_Space, " ");
+            break;
+        case By::CloseBox:
+            window->close();
+            break;
+        }
+        // An answer that leaves the dialog open would wait for ever: note it and dismiss it.
+        QPointer<QDialog> guard(&dialog);
+        QTimer::singleShot(2000, &dialog, [guard, seen] {
+            if (guard && guard->isVisible()) {
+                StillOpen(seen);
+                guard->reject();
+            }
+        });
     }
 };
 

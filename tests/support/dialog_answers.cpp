@@ -5,12 +5,12 @@
 namespace test_support {
 namespace {
 
-std::deque<std::function<std::string(const Dialog&)>> answers;
+std::deque<std::function<Answer(const Dialog&)>> answers;
 std::vector<Dialog> unanswered;
 
 } // namespace
 
-void AnswerNextDialog(std::function<std::string(const Dialog&)> choose) {
+void AnswerNextDialog(std::function<Answer(const Dialog&)> choose) {
     answers.push_back(std::move(choose));
 }
 
@@ -21,7 +21,7 @@ std::vector<Dialog> TakeUnansweredDialogs() {
     return taken;
 }
 
-std::optional<std::string> NextAnswer(const Dialog& seen) {
+std::optional<Answer> NextAnswer(const Dialog& seen) {
     if (answers.empty()) {
         unanswered.push_back(seen);
         return std::nullopt;
@@ -33,6 +33,15 @@ std::optional<std::string> NextAnswer(const Dialog& seen) {
 
 void NoSuchButton(Dialog seen, const std::string& wanted) {
     seen.title += " (no button \"" + wanted + "\")";
+    unanswered.push_back(std::move(seen));
+}
+
+} // namespace test_support
+
+namespace test_support {
+
+void StillOpen(Dialog seen) {
+    seen.title += " (still open after its answer)";
     unanswered.push_back(std::move(seen));
 }
 

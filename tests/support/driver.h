@@ -56,9 +56,21 @@ struct Dialog {
     std::vector<platform::Size> button_rooms;
     std::vector<platform::Size> button_text_extents;
 };
-// Answers the next modal dialog that opens: `choose` sees it and returns the text of the button
-// to press. Answers queue up, one per dialog.
-void AnswerNextDialog(std::function<std::string(const Dialog&)> choose);
+// How a player answers a dialog: a click on one of its buttons, named by its text, or keys or the
+// title bar's close box, each delivered to the dialog as the keyboard, the mouse or the window
+// system delivers them.
+struct Answer {
+    enum class By { Click, Escape, Enter, TabThenSpace, CloseBox };
+    By by = By::Click;
+    std::string button; // the button clicked
+    Answer(const char* clicked) : button(clicked) {}
+    Answer(std::string clicked) : button(std::move(clicked)) {}
+    Answer(By way) : by(way) {}
+};
+// Answers the next modal dialog that opens: `choose` sees it and says how to answer. Answers queue
+// up, one per dialog. A dialog that the answer leaves open is noted among the unanswered ones
+// and dismissed, so that the test goes on.
+void AnswerNextDialog(std::function<Answer(const Dialog&)> choose);
 // Dialogs that opened with no answer queued. Each was dismissed as Escape dismisses it, so a
 // stray dialog shows up here rather than hanging the test; taking them clears the list.
 std::vector<Dialog> TakeUnansweredDialogs();

@@ -97,21 +97,40 @@ void Press(HWND box, HWND button) {
     ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }
 
-// Answers a modal dialog from its own loop, once it shows as the player sees it: the click posted
-// here waits for that loop.
-void Answer(HWND box) {
-    std::vector<DialogButton> buttons;
-    const Dialog seen = Describe(box, buttons);
-    if (const std::optional<std::string> wanted = NextAnswer(seen)) {
-        for (const DialogButton& button : buttons)
-            if (button.text == *wanted) {
-                Press(box, button.hwnd);
-                return;
-            }
-        NoSuchButton(seen, *wanted);
+INPUT Stroke(WORD code, bool up, DWORD flags = 0, WORD scan = 0) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = code;
+    input.ki.wScan = scan;
+    input.ki.dwFlags = flags | (up ? KEYEVENTF_KEYUP : 0);
+    return input;
+}
+
+// A left-button click in the middle of `hwnd`, as the mouse delivers it; false when the system
+// refused it.
+bool ClickAt(HWND hwnd) {
+    RECT r;
+    ::GetWindowRect(hwnd, &r);
+    const int width = ::GetSystemMetrics(SM_CXSCREEN);
+    const int height = ::GetSystemMetrics(SM_CYSCREEN);
+    const auto normal = [](int v, int size) {
+        return static_cast<LONG>((v * 65535 + size / 2) / (size - 1));
+    };
+    INPUT inputs[3] = {};
+    for (INPUT& input : inputs) {
+        input.type = INPUT_MOUSE;
+        input.mi.dx = normal((r.left + r.right) / 2, width);
+        input.mi.dy = normal((r.top + r.bottom) / 2, height);
+        input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
     }
-    // As Escape would, where the dialog has a way back; a Yes/No box has none, and its first
-    // button is the harmless one.
+    inputs[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
+    inputs[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+    return ::SendInput(3, inputs, sizeof(INPUT)) == 3;
+}
+
+// As Escape would, where the dialog has a way back; a Yes/No box has none, and its first button
+// is the harmless one.
+void Dismiss(HWND box, const std::vector<DialogButton>& buttons) {
     HWND cancel = ::GetDlgItem(box, IDCANCEL);
     if (!cancel)
         cancel = ::GetDlgItem(box, IDOK);
@@ -119,6 +138,85 @@ void Answer(HWND box) {
         cancel = buttons.front().hwnd;
     if (cancel)
         Press(box, cancel);
+}
+
+// The dialog being answered: what it showed and how it is answered, for the timers below.
+struct Answering {
+    HWND box = nullptr;
+    Dialog seen;
+    std::vector<DialogButton> buttons;
+    Answer answer = Answer::By::Escape;
+};
+Answering answering;
+constexpr UINT_PTR answer_timer = 0x4B01;
+constexpr UINT_PTR watch_timer = 0x4B02;
+
+// An answer that leaves the dialog open would wait for ever: it is noted and dismissed.
+void CALLBACK WatchAnswer(HWND box, UINT, UINT_PTR timer, DWORD) {
+    ::KillTimer(box, timer);
+    if (box != answering.box || !::IsWindow(box))
+        return;
+    StillOpen(answering.seen);
+    Dismiss(box, answering.buttons);
+}
+
+// Runs in the dialog's own loop once it is active, so that the keys and the click reach the
+// dialog as a player's would: through its dialog manager.
+void CALLBACK GiveAnswer(HWND box, UINT, UINT_PTR timer, DWORD) {
+    ::KillTimer(box, timer);
+    if (box != answering.box)
+        return;
+    const Answer& answer = answering.answer;
+    switch (answer.by) {
+    case Answer::By::Click: {
+        HWND target = nullptr;
+        for (const DialogButton& button : answering.buttons)
+            if (button.text == answer.button)
+                target = button.hwnd;
+        if (!target) {
+            NoSuchButton(answering.seen, answer.button);
+            Dismiss(box, answering.buttons);
+            return;
+        }
+        ClickAt(target);
+        break;
+    }
+    case Answer::By::Escape: {
+        INPUT keys[] = {Stroke(VK_ESCAPE, false), Stroke(VK_ESCAPE, true)};
+        ::SendInput(2, keys, sizeof(INPUT));
+        break;
+    }
+    case Answer::By::Enter: {
+        INPUT keys[] = {Stroke(VK_RETURN, false), Stroke(VK_RETURN, true)};
+        ::SendInput(2, keys, sizeof(INPUT));
+        break;
+    }
+    case Answer::By::TabThenSpace: {
+        INPUT keys[] = {Stroke(VK_TAB, false), Stroke(VK_TAB, true), Stroke(VK_SPACE, false),
+                        Stroke(VK_SPACE, true)};
+        ::SendInput(4, keys, sizeof(INPUT));
+        break;
+    }
+    case Answer::By::CloseBox:
+        // What the title bar's close box sends.
+        ::PostMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0);
+        break;
+    }
+    ::SetTimer(box, watch_timer, 3000, WatchAnswer);
+}
+
+// Looks at a modal dialog from its own loop, once it shows as the player sees it, and answers it
+// a moment later, once it is active.
+void AnswerDialog(HWND box) {
+    std::vector<DialogButton> buttons;
+    const Dialog seen = Describe(box, buttons);
+    const std::optional<Answer> answer = NextAnswer(seen);
+    if (!answer) {
+        Dismiss(box, buttons);
+        return;
+    }
+    answering = {box, seen, buttons, *answer};
+    ::SetTimer(box, answer_timer, 50, GiveAnswer);
 }
 
 // A dialog may be activated before it has laid itself out (Wine's message box is, from the
@@ -133,6 +231,8 @@ LRESULT CALLBACK WatchDialogs(int code, WPARAM wparam, LPARAM lparam) {
         ::PostMessageW(hwnd, answer_message, 0, 0);
     } else if (code == HCBT_DESTROYWND && hwnd == last_answered) {
         last_answered = nullptr;
+        if (answering.box == hwnd)
+            answering.box = nullptr;
     }
     return ::CallNextHookEx(nullptr, code, wparam, lparam);
 }
@@ -142,7 +242,7 @@ LRESULT CALLBACK AnswerFromTheDialogsLoop(int code, WPARAM wparam, LPARAM lparam
     if (code == HC_ACTION && wparam == PM_REMOVE && message.message == answer_message) {
         message.message = WM_NULL;
         if (message.hwnd && message.hwnd == last_answered)
-            Answer(message.hwnd);
+            AnswerDialog(message.hwnd);
     }
     return ::CallNextHookEx(nullptr, code, wparam, lparam);
 }
@@ -158,15 +258,6 @@ void SendKeys(std::vector<INPUT> keys) {
     if (sent != keys.size())
         throw std::runtime_error("SendInput refused the keys");
     ProcessEvents();
-}
-
-INPUT Stroke(WORD code, bool up, DWORD flags = 0, WORD scan = 0) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = code;
-    input.ki.wScan = scan;
-    input.ki.dwFlags = flags | (up ? KEYEVENTF_KEYUP : 0);
-    return input;
 }
 
 } // namespace
@@ -339,23 +430,7 @@ void Type(const std::string& text) {
 }
 
 void Click(const platform::Control& control) {
-    RECT r;
-    ::GetWindowRect(WindowOf(control), &r);
-    const int width = ::GetSystemMetrics(SM_CXSCREEN);
-    const int height = ::GetSystemMetrics(SM_CYSCREEN);
-    const auto normal = [](int v, int size) {
-        return static_cast<LONG>((v * 65535 + size / 2) / (size - 1));
-    };
-    INPUT inputs[3] = {};
-    for (INPUT& input : inputs) {
-        input.type = INPUT_MOUSE;
-        input.mi.dx = normal((r.left + r.right) / 2, width);
-        input.mi.dy = normal((r.top + r.bottom) / 2, height);
-        input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-    }
-    inputs[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
-    inputs[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
-    if (::SendInput(3, inputs, sizeof(INPUT)) != 3)
+    if (!ClickAt(WindowOf(control)))
         throw std::runtime_error("SendInput refused the click");
     ProcessEvents();
 }
