@@ -508,16 +508,16 @@ struct ScaledLayout {
 const ScaledLayout layouts[] = {
     // The design cell: nothing moves.
     {6, 13, {546, 176}, {}},
-    // DejaVu Sans at 20 pixels (Qt): the 52 Latin letters take 642 pixels, a line 24.
-    {642.0 / 52, 24, {1124, 325},
-     {{16, 24, 66, 24},     {146, 24, 321, 39},   // label1, shadow_enable
-      {675, 24, 78, 24},    {765, 24, 336, 39},   // label2, grass
-      {16, 105, 116, 24},   {146, 105, 321, 39},  // label3, texture
-      {675, 105, 66, 24},   {765, 105, 336, 39},  // label4, water
-      {837, 220, 264, 42},  {16, 279, 795, 24},   // button1, label9
-      {146, 175, 321, 39},  {16, 175, 126, 24},   // vsync, label5
-      {765, 170, 336, 39},  {586, 175, 167, 24},  // directx, label6
-      {837, 270, 264, 42}}},                      // about
+    // DejaVu Sans at 20 pixels (Qt): a 12 x 24 cell.
+    {12, 24, {1092, 325},
+     {{16, 24, 64, 24},     {142, 24, 312, 39},   // label1, shadow_enable
+      {656, 24, 76, 24},    {744, 24, 326, 39},   // label2, grass
+      {16, 105, 112, 24},   {142, 105, 312, 39},  // label3, texture
+      {656, 105, 64, 24},   {744, 105, 326, 39},  // label4, water
+      {814, 220, 256, 42},  {16, 279, 772, 24},   // button1, label9
+      {142, 175, 312, 39},  {16, 175, 122, 24},   // vsync, label5
+      {744, 170, 326, 39},  {570, 175, 162, 24},  // directx, label6
+      {814, 270, 256, 42}}},                      // about
     // Tahoma at 20 pixels (Win32): an 11 x 24 cell. label6's x, 285 * 11/6 = 522.5, is a half
     // and goes up.
     {11, 24, {1001, 325},
