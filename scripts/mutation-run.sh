@@ -34,9 +34,6 @@ fault shadow-high-yields-1 native settings/selectors.cpp \
 fault shadow-off-yields-1 native settings/selectors.cpp \
     '{"Откл.", R"(    <ShadowQuality value="0" />)"}' \
     '{"Откл.", R"(    <ShadowQuality value="1" />)"}'
-fault vsync-accepts-the-unset-text native settings/selectors.cpp \
-    '{{"Откл.", R"(    <VSync value="0" />)"},' \
-    '{{unset_text, R"(    <VSync value="0" />)"},⏎          {"Откл.", R"(    <VSync value="0" />)"},'
 fault lookup-by-prefix native settings/selectors.cpp \
     'if (row.text == text)' \
     'if (text.starts_with(row.text))'
@@ -46,9 +43,6 @@ fault line-2-ends-in-crlf native settings/settings_file.cpp \
 fault water-and-grass-slots-swapped native settings/settings_file.cpp \
     'Line{water},⏎    Line{grass},' \
     'Line{grass},⏎    Line{water},'
-fault lodscale-blanks-tidied native settings/settings_file.cpp \
-    '<LodScale value = "0.000000" />' \
-    '<LodScale value="0.000000" />'
 
 # The window's table, Save and the script start.
 fault script-started-before-the-save native window/mainform.cpp \
@@ -78,6 +72,47 @@ fault vsync-text-set-before-its-items native window/mainform.cpp \
 fault save-button-tab-index-3 native window/mainform.cpp \
     'Place(*button1, "button1", {407, 119, 128, 23}, 2);' \
     'Place(*button1, "button1", {407, 119, 128, 23}, 3);'
+
+# Layout and the pictures.
+fault scaling-truncates native platform/layout.cpp \
+    'return static_cast<int>(std::lround(v * k));' \
+    'return static_cast<int>(v * k);'
+fault zoom-truncates native platform/layout.cpp \
+    'return static_cast<int>((2 * a * b + c) / (2 * c));' \
+    'return static_cast<int>(a * b / c);'
+
+# Dialogs and controls.
+fault escape-in-the-error-dialog-quits native platform/qt/error_dialog.cpp \
+    'box.setEscapeButton(resume);' \
+    'box.setEscapeButton(quit);'
+fault enter-adds-the-typed-text-to-the-list native platform/qt/controls.cpp \
+    'box->setInsertPolicy(QComboBox::NoInsert);' \
+    'box->setInsertPolicy(QComboBox::InsertAtBottom);'
+fault white-drawn-light-grey native platform/qt/controls.cpp \
+    'return Qt::white;' \
+    'return Qt::lightGray;'
+
+# File replacement and the script start.
+fault temporary-file-left-behind native platform/posix/file_system.cpp \
+    'if (!renamed && !name.empty())⏎            ::unlink(name.c_str());' \
+    'if (!renamed && !name.empty()) {⏎        }'
+fault old-files-mode-lost native platform/posix/file_system.cpp \
+    'exists ? (old_info.st_mode & 07777) : (0666 & ~CurrentUmask())' \
+    '(0666 & ~CurrentUmask())'
+fault opener-given-the-whole-command native platform/posix/command_interpreter.cpp \
+    'std::string file = command.substr(start.size());' \
+    'std::string file = command;'
+
+# Windows only, through the Wine suite.
+fault windows-escape-in-the-error-dialog-quits wine platform/win32/error_dialog.cpp \
+    '::EndDialog(box, IDYES);' \
+    '::EndDialog(box, IDNO);'
+fault windows-read-only-file-replaced wine platform/win32/file_system.cpp \
+    'if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))' \
+    'if (attributes & FILE_ATTRIBUTE_DIRECTORY)'
+fault windows-white-drawn-button-face wine platform/win32/gdi.cpp \
+    'return static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));' \
+    'return ::GetSysColorBrush(COLOR_BTNFACE);'
 
 # ---- The run ----
 if [ "${1:-}" = "--list" ]; then
@@ -110,17 +145,23 @@ done
 
 mkdir -p "$copy" "$logs"
 
-# The copy gets the tree's files as they are now (committed or not); files that did not change keep
-# their times, so ninja rebuilds only what differs.
+# The copy gets the tree's files as they are now (committed or not) and loses the ones the tree
+# no longer has; files that did not change keep their times, so ninja rebuilds only what differs.
 sync_copy() {
     local file
+    declare -A keep=()
     while IFS= read -r -d '' file; do
         [ -f "$root/$file" ] || continue
+        keep[$file]=1
         if ! cmp -s "$root/$file" "$copy/$file"; then
             mkdir -p "$(dirname "$copy/$file")"
             cp -p "$root/$file" "$copy/$file"
         fi
     done < <(cd "$root" && git ls-files -z --cached --others --exclude-standard)
+    while IFS= read -r -d '' file; do
+        file=${file#./}
+        [ -n "${keep[$file]:-}" ] || rm -f "$copy/$file"
+    done < <(cd "$copy" && find . -path ./build -prune -o -type f -print0)
 }
 
 wine_ready=
