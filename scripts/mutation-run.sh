@@ -146,7 +146,8 @@ done
 mkdir -p "$copy" "$logs"
 
 # The copy gets the tree's files as they are now (committed or not) and loses the ones the tree
-# no longer has; files that did not change keep their times, so ninja rebuilds only what differs.
+# no longer has. Files that did not change keep their times, so ninja rebuilds only what differs;
+# a copied file gets a new time, never its old one, which could be older than a mutant's build.
 sync_copy() {
     local file
     declare -A keep=()
@@ -155,7 +156,7 @@ sync_copy() {
         keep[$file]=1
         if ! cmp -s "$root/$file" "$copy/$file"; then
             mkdir -p "$(dirname "$copy/$file")"
-            cp -p "$root/$file" "$copy/$file"
+            cp "$root/$file" "$copy/$file"
         fi
     done < <(cd "$root" && git ls-files -z --cached --others --exclude-standard)
     while IFS= read -r -d '' file; do
@@ -166,7 +167,11 @@ sync_copy() {
 
 wine_ready=
 xvfb_pid=
+applied=
+original=
 cleanup() {
+    # An interrupted run leaves no fault planted.
+    if [ -n "$applied" ]; then printf '%s' "$original" >"$applied"; fi
     if [ -n "$wine_ready" ]; then wineserver -k 2>/dev/null || true; fi
     if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
 }
@@ -243,6 +248,7 @@ for i in "${!names[@]}"; do
         continue
     fi
     echo "--- $name ($suite)"
+    applied=$target
     printf '%s' "${original/"$find"/"${replaces[$i]}"}" >"$target"
     if ! build "$suite" "$log"; then
         results+=("ERROR     $name: the mutant does not build (see $log)")
@@ -257,6 +263,7 @@ for i in "${!names[@]}"; do
         caught=$((caught + 1))
     fi
     printf '%s' "$original" >"$target"
+    applied=
 done
 
 echo
