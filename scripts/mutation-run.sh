@@ -105,8 +105,8 @@ fault opener-given-the-whole-command native platform/posix/command_interpreter.c
 
 # Windows only, through the Wine suite.
 fault windows-escape-in-the-error-dialog-quits wine platform/win32/error_dialog.cpp \
-    '::EndDialog(box, IDYES);' \
-    '::EndDialog(box, IDNO);'
+    '{IDNO, Widen(texts::error_quit)}}, IDYES);' \
+    '{IDNO, Widen(texts::error_quit)}}, IDNO);'
 fault windows-read-only-file-replaced wine platform/win32/file_system.cpp \
     'if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))' \
     'if (attributes & FILE_ATTRIBUTE_DIRECTORY)'
@@ -176,6 +176,7 @@ cleanup() {
     if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM
 
 # The Windows suite needs a virtual display and the copy's own Wine prefix, started once.
 start_wine() {
