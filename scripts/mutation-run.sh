@@ -110,9 +110,9 @@ fault windows-escape-in-the-error-dialog-quits wine platform/win32/error_dialog.
 fault windows-read-only-file-replaced wine platform/win32/file_system.cpp \
     'if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))' \
     'if (attributes & FILE_ATTRIBUTE_DIRECTORY)'
-fault windows-white-drawn-button-face wine platform/win32/gdi.cpp \
-    'return static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));' \
-    'return ::GetSysColorBrush(COLOR_BTNFACE);'
+fault windows-white-drawn-near-white wine platform/win32/gdi.cpp \
+    'return RGB(255, 255, 255);' \
+    'return RGB(240, 240, 240);'
 
 # ---- The run ----
 if [ "${1:-}" = "--list" ]; then

@@ -27,6 +27,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Zoom,
                                            ZoomCase{{600, 600}, {700, 171}, {264, 0, 171, 171}},
                                            ZoomCase{{600, 600}, {900, 220}, {340, 0, 220, 220}},
                                            ZoomCase{{600, 300}, {100, 176}, {0, 63, 100, 50}},
+                                           // 2 * 10 / 3 = 6.67: rounded, not truncated.
+                                           ZoomCase{{3, 2}, {10, 10}, {0, 1, 10, 7}},
                                            ZoomCase{{0, 0}, {546, 176}, {0, 0, 0, 0}}));
 
 struct ScaleCase {
