@@ -208,8 +208,11 @@ run_tests() { # SUITE LOG
     local preset
     preset=$(preset_of "$1")
     [ "$1" = wine ] && start_wine
+    # Natively two at a time; under Wine one, as the window tests need the keyboard to themselves.
+    local parallel=2
+    [ "$1" = wine ] && parallel=1
     timeout 1200 ctest --test-dir "$copy/build/$preset" -E '^packaging\.' --timeout 300 \
-        --stop-on-failure -j2 >>"$2" 2>&1
+        --stop-on-failure --output-on-failure -j"$parallel" >>"$2" 2>&1
 }
 
 sync_copy
