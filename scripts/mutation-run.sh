@@ -94,11 +94,11 @@ fault white-drawn-light-grey native platform/qt/controls.cpp \
 
 # File replacement and the script start.
 fault temporary-file-left-behind native platform/posix/file_system.cpp \
-    'if (!renamed && !name.empty())⏎            ::unlink(name.c_str());' \
+    'if (!renamed && !name.empty())⏎            ::unlinkat(folder, name.c_str(), 0);' \
     'if (!renamed && !name.empty()) {⏎        }'
 fault old-files-mode-lost native platform/posix/file_system.cpp \
-    'exists ? (old_info.st_mode & 07777) : (0666 & ~CurrentUmask())' \
-    '(0666 & ~CurrentUmask())'
+    'mode = old.st_mode & 07777;' \
+    'mode = 0666 & ~CurrentUmask();'
 fault opener-given-the-whole-command native platform/posix/command_interpreter.cpp \
     'std::string file = command.substr(start.size());' \
     'std::string file = command;'
