@@ -62,6 +62,21 @@ platform::Size ButtonRoom(HWND button) {
             client.bottom - 2 * ::GetSystemMetrics(SM_CYEDGE)};
 }
 
+// The size `text` takes in `window`'s own font, as the system draws a control's text
+// (DrawTextW's measuring pass), not with the platform's helper that the code under test sizes
+// its labels with.
+platform::Size DrawnExtent(HWND window, const std::wstring& text) {
+    HDC dc = ::GetDC(window);
+    HGDIOBJ old =
+        ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0)));
+    RECT bounds{0, 0, 0, 0};
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds,
+                DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(window, dc);
+    return {bounds.right - bounds.left, bounds.bottom - bounds.top};
+}
+
 Dialog Describe(HWND box, std::vector<DialogButton>& buttons) {
     Dialog seen;
     seen.title = platform::Narrow(WindowText(box));
@@ -74,9 +89,8 @@ Dialog Describe(HWND box, std::vector<DialogButton>& buttons) {
             buttons.push_back({WithoutMnemonic(WindowText(child)), child});
             seen.buttons.push_back(buttons.back().text);
             seen.button_rooms.push_back(ButtonRoom(child));
-            const auto font = reinterpret_cast<HFONT>(::SendMessageW(child, WM_GETFONT, 0, 0));
             seen.button_text_extents.push_back(
-                platform::TextExtent(font, platform::Widen(buttons.back().text)));
+                DrawnExtent(child, platform::Widen(buttons.back().text)));
         } else if (kind == L"Static" && (style & SS_TYPEMASK) == SS_ICON) {
             if ((style & WS_VISIBLE) && ::SendMessageW(child, STM_GETICON, 0, 0))
                 seen.has_icon = true;
@@ -547,9 +561,7 @@ platform::Size ClientSize(const platform::Form& form) {
 }
 
 platform::Size TextExtent(const platform::Control& control, const std::string& utf8) {
-    HWND hwnd = WindowOf(control);
-    return platform::TextExtent(reinterpret_cast<HFONT>(::SendMessageW(hwnd, WM_GETFONT, 0, 0)),
-                                platform::Widen(utf8));
+    return DrawnExtent(WindowOf(control), platform::Widen(utf8));
 }
 
 } // namespace test_support
