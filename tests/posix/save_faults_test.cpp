@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"ReadOnlyAsRoot",
                   [](SaveFaults& t) {
                       ::chmod((t.work_ / "settings.xml").c_str(), 0444);
-                      return std::vector<std::string>{probe.string()};
+                      return std::vector<std::string>{window_probe.string()};
                   },
                   "Отказано в доступе"},
         FaultCase{"ReadOnlyAsUser",
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                       t.Own(t.work_, nobody);
                       t.Own(t.work_ / "settings.xml", nobody);
                       ::chmod((t.work_ / "settings.xml").c_str(), 0444);
-                      return AsNobody({probe.string()});
+                      return AsNobody({window_probe.string()});
                   },
                   "Отказано в доступе"},
         // The folder is the user's, the file is not: a rename would take it over all the same.
@@ -67,14 +67,14 @@ INSTANTIATE_TEST_SUITE_P(
                   [](SaveFaults& t) {
                       t.Own(t.work_, nobody);
                       ::chmod((t.work_ / "settings.xml").c_str(), 0644);
-                      return AsNobody({probe.string()});
+                      return AsNobody({window_probe.string()});
                   },
                   "Отказано в доступе"},
         FaultCase{"FolderNotWritable",
                   [](SaveFaults& t) {
                       ::chmod(t.work_.c_str(), 0755);
                       ::chmod((t.work_ / "settings.xml").c_str(), 0666);
-                      return AsNobody({probe.string()});
+                      return AsNobody({window_probe.string()});
                   },
                   "Отказано в доступе"},
         // A write cut off part way: 512 bytes allowed. The limit's signal must not kill the save.
@@ -104,7 +104,7 @@ TEST_F(SaveFaults, SavesAsAUserKeepingTheModeAndStartsTheScript) {
     // Wine, first on PATH, records like the opener.
     fs::copy_file(stubs_ / "xdg-open", stubs_ / "wine");
 
-    const Result r = RunSave(AsNobody({probe.string()}), work_, stubs_, record_);
+    const Result r = RunSave(AsNobody({window_probe.string()}), work_, stubs_, record_);
 
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(ReadFile(file), ReadFile(fs::path(KORVO_FIXTURES) / "untouched.xml"));
@@ -123,8 +123,8 @@ TEST_F(SaveFaults, ANewFileFollowsTheUmask) {
 }
 
 TEST_F(SaveFaults, AWorkingFolderRemovedUnderTheProgramIsReported) {
-    const Result r = RunSave({"sh", "-c", "rmdir \"$PWD\" && exec \"$0\"", probe.string()}, work_,
-                             stubs_, record_);
+    const Result r = RunSave({"sh", "-c", "rmdir \"$PWD\" && exec \"$0\"", window_probe.string()},
+                             work_, stubs_, record_);
     EXPECT_EQ(r.exit_code, 1) << r.err;
     EXPECT_NE(
         r.err.find("\"" + (work_ / "settings.xml").string() + "\": Нет такого файла или каталога"),

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <linux/fs.h>
@@ -34,7 +35,11 @@ constexpr uid_t nobody = 65534; // Debian's "nobody" and "nogroup"
 constexpr uid_t stranger = 4242;
 
 inline const std::string old_content = "<the player's own settings>\r\n";
+// The file replacement alone, few system calls: for tracing and killing a save at each of them.
 inline const fs::path probe = KORVO_SAVE_PROBE;
+// A save through the window's own Save handler: for every case that asks whether the script was
+// started, so that the order of saving and starting is the window's, not a copy of it.
+inline const fs::path window_probe = KORVO_WINDOW_PROBE;
 
 inline void Write(const fs::path& p, const std::string& s) {
     std::ofstream(p, std::ios::binary) << s;
@@ -108,8 +113,16 @@ inline Result RunSave(const std::vector<std::string>& argv, const fs::path& cwd,
         for (const auto& a : argv)
             args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
-        char* env[] = {path.data(), rec.data(), nullptr};
-        ::execvpe(args[0], args.data(), env);
+        std::vector<std::string> vars{path, rec};
+        // A sanitized probe keeps the suite's sanitizer options (its leak suppressions).
+        for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+            if (const char* value = std::getenv(name))
+                vars.push_back(std::string(name) + "=" + value);
+        std::vector<char*> env;
+        for (auto& v : vars)
+            env.push_back(v.data());
+        env.push_back(nullptr);
+        ::execvpe(args[0], args.data(), env.data());
         ::_exit(127);
     }
     ::close(pipefd[1]);
@@ -146,7 +159,7 @@ inline std::vector<std::string> AsNobody(std::vector<std::string> argv) {
 // 20 s and shows as exit code 124.
 inline std::vector<std::string> SaveAs(uid_t user, std::vector<std::string> argv = {}) {
     if (argv.empty())
-        argv = {probe.string()};
+        argv = {window_probe.string()};
     if (user != 0)
         argv = AsNobody(argv);
     argv.insert(argv.begin(), {"timeout", "20"});

@@ -1,0 +1,55 @@
+// Saves once as a player does: opens the window, puts the six texts from the arguments into its
+// selectors (the untouched window when there are none) and runs Save's own Click handler, so
+// that the window decides the order of saving and starting the script. Prints the error and exits
+// 1 when the save failed; an error after a save that stood (the script could not be started) is
+// printed too, with exit code 0. The fault tests run it under another user or in a hostile folder
+// and then look at whether the script was started.
+#include "platform/forms.h"
+#include "window/mainform.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <iterator>
+#include <string_view>
+
+namespace {
+
+template <class T> T* Find(const platform::Form& form, std::string_view name) {
+    for (platform::Control* control : form.GetControls())
+        if (control->GetName() == name)
+            return dynamic_cast<T*>(control);
+    return nullptr;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // No display is needed to press a button: the window is built off screen.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    platform::Application::SetCompatibleTextRenderingDefault(false);
+    Korvo_settings::mainform form;
+    constexpr const char* selectors[] = {"shadow_enable", "grass", "texture",
+                                         "water",         "vsync", "directx"};
+    auto* save = Find<platform::Button>(form, "button1");
+    if (!save || (argc != 1 && argc != 1 + static_cast<int>(std::size(selectors)))) {
+        std::fprintf(stderr, "usage: window_probe [six texts]; the window must have button1\n");
+        return 2;
+    }
+    for (int i = 1; i < argc; ++i) {
+        auto* box = Find<platform::ComboBox>(form, selectors[i - 1]);
+        if (!box)
+            return 2;
+        box->SetText(argv[i]);
+    }
+    // The handler itself, without the message loop, whose error dialog would wait for a player:
+    // its error comes straight back here. A failed save's message begins with these words; any
+    // other error came after a save that stood.
+    try {
+        save->Click();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return std::string_view(e.what()).starts_with("Не удалось сохранить файл") ? 1 : 0;
+    }
+    return 0;
+}
