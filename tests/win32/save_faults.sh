@@ -59,6 +59,18 @@ expect_refused() {
     [ "$(listing "$work")" = "$listing_before" ] || fail "left behind: $(listing "$work")"
 }
 
+# After a save that was ended inside its write: the next save succeeds, writes the untouched
+# window's bytes and removes the temporary file the ended one left, leaving settings.xml alone.
+next_save_clears_it() {
+    rm "$work/command.bat"
+    # Output to a file: Wine's services, when this save starts them, keep a pipe open.
+    (cd "$work" && timeout 60 wine "$probe") >"$root.out" 2>&1
+    rc=$?
+    [ "$rc" -eq 0 ] || fail "the next save failed: $(cat "$root.out")"
+    cmp -s "$work/settings.xml" "$fixtures/untouched.xml" || fail "the next save's bytes"
+    [ "$(listing "$work")" = "settings.xml " ] || fail "left behind: $(listing "$work")"
+}
+
 # The limit's signal, as a player's shell would leave it, ends the program inside WriteFile: no
 # Windows program can catch it, so there is no message. The old file must survive all the same,
 # and the next save clears the temporary file the ended one left.
@@ -72,13 +84,7 @@ else
     [ "$rc" -eq $((128 + 25)) ] || fail "exit code $rc, neither 1 nor the limit's signal: $err"
     cmp -s "$work/settings.xml" "$old" || fail "the old file changed"
     ls "$work"/settings.xml.*.tmp >/dev/null 2>&1 || fail "no cut-off temporary file to clear"
-    rm "$work/command.bat"
-    # Output to a file: Wine's services, when this save starts them, keep a pipe open.
-    (cd "$work" && timeout 60 wine "$probe") >"$root.out" 2>&1
-    rc=$?
-    [ "$rc" -eq 0 ] || fail "the next save failed: $(cat "$root.out")"
-    cmp -s "$work/settings.xml" "$fixtures/untouched.xml" || fail "the next save's bytes"
-    [ "$(listing "$work")" = "settings.xml " ] || fail "left behind: $(listing "$work")"
+    next_save_clears_it
 fi
 
 # A save killed where no program can react, as by a crash or a power cut: the old file stays
@@ -92,13 +98,7 @@ killed_save() { # size of the one temporary file the killed save must have left
     [ ${#left[@]} -eq 1 ] && [ -f "${left[0]}" ] || fail "not killed inside the save: $(listing "$work")"
     [ "$(stat -c %s "${left[0]}" 2>/dev/null)" = "$1" ] || fail "killed at the wrong point: $(ls -l "$work")"
     [ ! -e "$work/started.txt" ] || fail "the script was started"
-    rm "$work/command.bat"
-    # Output to a file: Wine's services, when this save starts them, keep a pipe open.
-    (cd "$work" && timeout 60 wine "$probe") >"$root.out" 2>&1
-    rc=$?
-    [ "$rc" -eq 0 ] || fail "the next save failed: $(cat "$root.out")"
-    cmp -s "$work/settings.xml" "$fixtures/untouched.xml" || fail "the next save's bytes"
-    [ "$(listing "$work")" = "settings.xml " ] || fail "left behind: $(listing "$work")"
+    next_save_clears_it
     echo "$case: killed, left $(basename "${left[0]}") ($1 bytes); next save: exit $rc, left $(listing "$work")"
 }
 size=$(stat -c %s "$fixtures/untouched.xml")
