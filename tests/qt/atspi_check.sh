@@ -7,15 +7,10 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+. "$here/whole_program.sh"
 
-for tool in dbus-run-session Xvfb xdotool /usr/bin/python3 /usr/libexec/at-spi-bus-launcher \
-    /usr/libexec/at-spi2-registryd; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed"
-done
+korvo_needs dbus-run-session Xvfb xdotool /usr/bin/python3 /usr/libexec/at-spi-bus-launcher \
+    /usr/libexec/at-spi2-registryd
 /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
     fail "Python's AT-SPI bindings (python3-gi, gir1.2-atspi-2.0) are not installed"
 
@@ -24,23 +19,11 @@ if [ -z "${KORVO_ATSPI_SESSION:-}" ]; then
     KORVO_ATSPI_SESSION=1 exec dbus-run-session -- sh "$0" "$@"
 fi
 
-work=$(mktemp -d) || fail "no temporary directory"
-xvfb_pid=
-program_pid=
-cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    chmod -R u+w "$work" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+korvo_make_work
 program=$(realpath "$1") || fail "no program $1"
 close_window=$(realpath "$2") || fail "no program $2"
 
-. "$here/../../scripts/virtual-display.sh"
-korvo_start_xvfb 1024x768x24 || fail "no virtual display"
-xvfb_pid=$korvo_xvfb_pid
-unset QT_QPA_PLATFORM
+korvo_display
 # Qt must find accessibility switched on by the reader, not forced on from outside.
 unset QT_ACCESSIBILITY QT_LINUX_ACCESSIBILITY_ALWAYS_ON
 

@@ -6,28 +6,11 @@ set -u
 program=$1
 close_window=$2
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+. "$(dirname "$0")/whole_program.sh"
 
-work=$(mktemp -d) || fail "no temporary directory"
-xvfb_pid=
-program_pid=
-cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-command -v Xvfb >/dev/null || fail "Xvfb is not installed"
-command -v xdotool >/dev/null || fail "xdotool is not installed"
-
-. "$(dirname "$0")/../../scripts/virtual-display.sh"
-korvo_start_xvfb 1024x768x24 || fail "no virtual display"
-xvfb_pid=$korvo_xvfb_pid
-unset QT_QPA_PLATFORM
+korvo_needs Xvfb xdotool
+korvo_make_work
+korvo_display
 
 mkdir "$work/cwd"
 cd "$work/cwd" || fail "no working directory"

@@ -12,31 +12,17 @@ close_window=$2
 fixtures=$3
 prefix=$4
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+. "$(dirname "$0")/whole_program.sh"
 
-work=$(mktemp -d) || fail "no temporary directory"
-xvfb_pid=
-program_pid=
-cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+# The script's Wine goes with the check.
+korvo_more_cleanup() {
     [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
 }
-trap cleanup EXIT
 
-for tool in Xvfb xdotool wine wineserver; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed"
-done
-
-. "$(dirname "$0")/../../scripts/virtual-display.sh"
+korvo_needs Xvfb xdotool wine wineserver
+korvo_make_work
 korvo_wine_prefix "$prefix" || fail "no Wine prefix in $prefix"
-korvo_start_xvfb 1024x768x24 || fail "no virtual display"
-xvfb_pid=$korvo_xvfb_pid
-unset QT_QPA_PLATFORM
+korvo_display
 
 # cmd wants CR LF; chcp 65001 makes it write the folder's name in UTF-8. The rename makes the
 # marker appear whole; exit closes the console, as start leaves it open on Windows.
