@@ -10,7 +10,7 @@ namespace platform {
 // Wine in a console of its own, as start runs it on Windows, or, without Wine, is handed to the
 // desktop's handler (xdg-open or open). Either is found only in absolute PATH entries and started
 // without a shell, without waiting and without leaving a zombie. When the file is missing or
-// neither program can be started, throws platform::Error naming the file and the reason; any
+// neither program can be started, throws platform::ScriptError naming the file and the reason; any
 // other command returns -1 and runs nothing.
 int System(const std::string& command);
 

@@ -5,11 +5,42 @@
 
 namespace platform {
 
-// The one kind of error the platform raises. Its message is for the player: Russian, UTF-8,
-// naming what failed and the system's reason.
+// What the platform raises. A caller tells failures apart by their kind (or catch their type
+// below), never by the words: the message is for the player alone — Russian, UTF-8, naming what
+// failed and the reason — and may be reworded at any time.
 class Error : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    enum class Kind {
+        toolkit,     // the toolkit's own failures: a window, a control, a picture, a resource
+        save_failed, // the file was not replaced; the old one is as it was
+        script_not_started, // the script did not start; a save before it stands
+    };
+
+    Kind kind() const noexcept { return kind_; }
+
+protected:
+    Error(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
+
+private:
+    Kind kind_;
+};
+
+// The toolkit could not do what it was asked (a window, a control, a picture, a resource).
+class ToolkitError : public Error {
+public:
+    explicit ToolkitError(const std::string& message) : Error(Kind::toolkit, message) {}
+};
+
+// A save that did not happen: thrown by ReplaceFile.
+class SaveError : public Error {
+public:
+    explicit SaveError(const std::string& message) : Error(Kind::save_failed, message) {}
+};
+
+// The script that follows a save did not start: thrown by System.
+class ScriptError : public Error {
+public:
+    explicit ScriptError(const std::string& message) : Error(Kind::script_not_started, message) {}
 };
 
 } // namespace platform

@@ -13,7 +13,7 @@ namespace platform {
 // the old file or the new one, whole, and the next save clears its temporary file. Only a regular
 // file is replaced: a folder or a special file (FIFO, socket, device) is refused and left alone. A
 // read-only file is refused, even for an administrator. No directory is created. Throws
-// platform::Error naming the full path and the reason.
+// platform::SaveError naming the full path and the reason.
 void ReplaceFile(const std::string& path, std::string_view content);
 
 // The absolute form of a path relative to the working directory, for messages.

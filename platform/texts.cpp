@@ -24,6 +24,37 @@ std::string SystemError(long code) {
     return "Системная ошибка " + std::to_string(code);
 }
 
+std::string LinkToMissingFile(const std::string& here) {
+    return "ссылка ведёт на несуществующий файл \"" + here + "\"";
+}
+
+std::string ForeignLinkInSharedFolder(const std::string& link) {
+    return "символическая ссылка \"" + link +
+           "\" принадлежит другому пользователю, а папка открыта всем на запись";
+}
+
+std::string LinkToSpecialFile(const char* kind, const std::string& here) {
+    return std::string("ссылка ведёт на ") + kind + " \"" + here + "\", а не на обычный файл";
+}
+
+std::string SpecialFile(const char* kind) {
+    return std::string("это ") + kind + ", а не обычный файл";
+}
+
+const char* const kind_folder = "каталог";
+const char* const kind_fifo = "именованный канал";
+const char* const kind_socket = "сокет";
+const char* const kind_device = "файл устройства";
+const char* const kind_special = "не обычный файл";
+
+std::string ImmutableFile(const std::string& reason) {
+    return reason + ": файл помечен как неизменяемый";
+}
+
+std::string AppendOnlyFile(const std::string& reason) {
+    return reason + ": в файл разрешено только дописывать";
+}
+
 std::string ScriptNotStarted(const std::string& path, const std::string& reason) {
     return "Не удалось запустить \"" + path + "\": " + reason;
 }

@@ -21,6 +21,20 @@ extern const char* const unknown_error;
 std::string SaveFailed(const std::string& path, const std::string& reason);
 // The reason when the system has no words for error `code`.
 std::string SystemError(long code);
+// Reasons of our own for refusing a file (on Linux), each after the file's full path. `here` is
+// the full path a link leads to, or the link itself; `kind` is one of the kinds below.
+std::string LinkToMissingFile(const std::string& here);
+std::string ForeignLinkInSharedFolder(const std::string& link);
+std::string LinkToSpecialFile(const char* kind, const std::string& here);
+std::string SpecialFile(const char* kind);
+extern const char* const kind_folder;
+extern const char* const kind_fifo;
+extern const char* const kind_socket;
+extern const char* const kind_device;
+extern const char* const kind_special;
+// The system's `reason` for a refused write, and why it refused.
+std::string ImmutableFile(const std::string& reason);
+std::string AppendOnlyFile(const std::string& reason);
 
 // Starting the script after a save (on Windows cmd.exe speaks for itself). The file's full path
 // and the reason; the reasons below are the program's own words.

@@ -14,9 +14,10 @@ void write_settings_file(const SelectorTexts& texts) {
 void start_companion_script() {
     try {
         platform::System("start command.bat");
-    } catch (const platform::Error& error) {
-        // The save before it stands: the player must not take this for a failed save.
-        throw platform::Error(platform::texts::SavedButScriptNotStarted(
+    } catch (const platform::ScriptError& error) {
+        // The save before it stands: the player must not take this for a failed save. The kind
+        // stays; only the words for the player gain the sentence about the saved file.
+        throw platform::ScriptError(platform::texts::SavedButScriptNotStarted(
             platform::FullPath(std::string(settings_file_name)), error.what()));
     }
 }

@@ -109,11 +109,11 @@ int System(const std::string& command) {
     struct stat info {};
     if (::stat(file.c_str(), &info) != 0) {
         const int error = errno;
-        throw Error(texts::ScriptNotStarted(shown, error == ENOENT ? texts::script_missing
-                                                                   : Reason(error)));
+        throw ScriptError(texts::ScriptNotStarted(shown, error == ENOENT ? texts::script_missing
+                                                                         : Reason(error)));
     }
     if (S_ISDIR(info.st_mode))
-        throw Error(texts::ScriptNotStarted(shown, texts::script_is_folder));
+        throw ScriptError(texts::ScriptNotStarted(shown, texts::script_is_folder));
 
     // "wine start /unix <path>" is what "start <file>" is on Windows: the file runs in a console
     // window of its own, in the working directory, and start returns without waiting. Wine wants
@@ -126,9 +126,9 @@ int System(const std::string& command) {
         arguments = {opener, file};
     }
     if (program.empty())
-        throw Error(texts::ScriptNotStarted(shown, texts::NoProgramForScript(wine, opener)));
+        throw ScriptError(texts::ScriptNotStarted(shown, texts::NoProgramForScript(wine, opener)));
     if (const int error = Spawn(program, std::move(arguments)); error != 0)
-        throw Error(
+        throw ScriptError(
             texts::ScriptNotStarted(shown, texts::ProgramNotStarted(program, Reason(error))));
     return 0;
 }

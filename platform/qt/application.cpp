@@ -38,7 +38,7 @@ void Application::Run(Form& form) {
         SetCompatibleTextRenderingDefault(false);
     QWidget* window = form.GetNative()->window.data();
     if (!window)
-        throw Error(texts::window_closed);
+        throw ToolkitError(texts::window_closed);
     QEventLoop loop;
     QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
     ShowForm(form);

@@ -228,7 +228,7 @@ void Form::SetText(const std::string& title) {
 void ShowForm(Form& form) {
     FormWindow* window = WindowOf(form);
     if (!window)
-        throw Error(texts::window_closed);
+        throw ToolkitError(texts::window_closed);
     const std::vector<Control*> order = form.TabOrder();
     for (std::size_t i = 1; i < order.size(); ++i) {
         QWidget* before = order[i - 1]->GetNative()->widget.data();

@@ -8,7 +8,7 @@ QImage DecodePng(std::string_view png) {
     QImage image;
     if (!image.loadFromData(reinterpret_cast<const uchar*>(png.data()),
                             static_cast<int>(png.size()), "PNG"))
-        throw Error(texts::BrokenPicture(""));
+        throw ToolkitError(texts::BrokenPicture(""));
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 

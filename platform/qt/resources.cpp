@@ -17,7 +17,7 @@ std::string_view ResourceManager::Lookup(const std::string& name) const {
     if (found == loaded.end()) {
         QResource resource(ToQt(path));
         if (!resource.isValid())
-            throw Error(texts::MissingResource(name, owner_));
+            throw ToolkitError(texts::MissingResource(name, owner_));
         found = loaded.emplace(path, resource.uncompressedData()).first;
     }
     return {found->second.constData(), static_cast<std::size_t>(found->second.size())};

@@ -1,6 +1,6 @@
 #include "platform/command_interpreter.h"
 
-#include "platform/win32/native.h"
+#include "platform/win32/unicode.h"
 
 #include <cstdlib>
 

@@ -178,7 +178,7 @@ void Control::Native::CreateWindowIn(HWND form, int id, HFONT font) {
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                              ::GetModuleHandleW(nullptr), nullptr);
     if (!hwnd)
-        throw Error(texts::control_not_created);
+        throw ToolkitError(texts::control_not_created);
     ::SetPropW(hwnd, control_property, control);
     ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     Restore();

@@ -2,7 +2,8 @@
 
 #include "platform/error.h"
 #include "platform/texts.h"
-#include "platform/win32/native.h"
+#include "platform/win32/unicode.h"
+#include "platform/win32/windows_api.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -40,7 +41,7 @@ std::string Reason(DWORD error) {
 }
 
 [[noreturn]] void Fail(const std::string& path, DWORD error) {
-    throw Error(texts::SaveFailed(path, Reason(error)));
+    throw SaveError(texts::SaveFailed(path, Reason(error)));
 }
 
 std::wstring FullPathOf(const std::wstring& path) {

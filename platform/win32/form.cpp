@@ -159,7 +159,7 @@ void RegisterFormClass() {
         return ::RegisterClassExW(&window_class);
     }();
     if (!atom)
-        throw Error(texts::window_not_created);
+        throw ToolkitError(texts::window_not_created);
 }
 
 } // namespace
@@ -209,7 +209,7 @@ Form::Form() : native_(new Native) {
                                     CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
                                     ::GetModuleHandleW(nullptr), &native);
     if (!native.hwnd)
-        throw Error(texts::window_not_created);
+        throw ToolkitError(texts::window_not_created);
     ::SendMessageW(native.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(native.font), FALSE);
     AddLiveForm(native);
 }

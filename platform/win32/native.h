@@ -5,6 +5,7 @@
 
 #include "platform/forms.h"
 
+#include "platform/win32/unicode.h"
 #include "platform/win32/windows_api.h"
 
 #include <cstdint>
@@ -13,11 +14,6 @@
 #include <vector>
 
 namespace platform {
-
-// UTF-8 at the toolkit's boundary, UTF-16 for every W function. Invalid UTF-8 does not get this
-// far: all our texts are literals or come back from a window.
-std::wstring Widen(std::string_view utf8);
-std::string Narrow(std::wstring_view wide);
 
 // The window class of a form's window.
 inline constexpr wchar_t form_class[] = L"KorvoSettingsForm";

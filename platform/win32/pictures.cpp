@@ -29,7 +29,7 @@ private:
 
 void Check(HRESULT result, const char* what) {
     if (FAILED(result))
-        throw Error(texts::BrokenPicture(what));
+        throw ToolkitError(texts::BrokenPicture(what));
 }
 
 // Pixels, top row first, 4 bytes each in the order blue, green, red, alpha.
@@ -173,7 +173,7 @@ HICON CreateIconFromPng(std::string_view png, int width, int height) {
     std::uint32_t* bits = nullptr;
     HBITMAP colour = CreateDib(pixels.width, pixels.height, &bits);
     if (!colour)
-        throw Error(texts::icon_not_created);
+        throw ToolkitError(texts::icon_not_created);
     std::copy(pixels.data.begin(), pixels.data.end(), bits);
     // With a 32-bit colour bitmap the alpha channel is the mask; the monochrome mask is still
     // required and may stay all zero.
@@ -186,7 +186,7 @@ HICON CreateIconFromPng(std::string_view png, int width, int height) {
     ::DeleteObject(colour);
     ::DeleteObject(mask);
     if (!icon)
-        throw Error(texts::icon_not_created);
+        throw ToolkitError(texts::icon_not_created);
     return icon;
 }
 
@@ -196,7 +196,7 @@ void Form::Native::BuildBackground() {
     std::uint32_t* bits = nullptr;
     HBITMAP bitmap = CreateDib(client.Width, client.Height, &bits);
     if (!bitmap)
-        throw Error(texts::window_not_drawn);
+        throw ToolkitError(texts::window_not_drawn);
     std::fill(bits, bits + static_cast<std::size_t>(client.Width) * client.Height,
               Opaque(ColorValue(back_color, COLOR_BTNFACE)));
 

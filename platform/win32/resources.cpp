@@ -11,7 +11,7 @@ std::string_view ResourceManager::Lookup(const std::string& name) const {
     HGLOBAL loaded = info ? ::LoadResource(module, info) : nullptr;
     const void* data = loaded ? ::LockResource(loaded) : nullptr;
     if (!data)
-        throw Error(texts::MissingResource(name, owner_));
+        throw ToolkitError(texts::MissingResource(name, owner_));
     return {static_cast<const char*>(data), ::SizeofResource(module, info)};
 }
 

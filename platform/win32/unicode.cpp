@@ -1,4 +1,6 @@
-#include "platform/win32/native.h"
+#include "platform/win32/unicode.h"
+
+#include "platform/win32/windows_api.h"
 
 namespace platform {
 

@@ -1,8 +1,9 @@
 // settings.xml as someone hostile may leave it: a link planted by another user, a FIFO, a socket,
-// a device, a link to one of them, a dangling link, a link loop, a read-only mount, a file marked
-// immutable or append-only. Each runs as root and as an unprivileged user (`nobody`), who owns the
-// folder and the file so that only the fault stands in the way. Every fault is made inside the
-// test's own folder, for real; a fault that cannot be set up fails the test.
+// a device, a link to one of them, a dangling link (into a folder that is missing or one that is
+// there), a link loop, a read-only mount, a file marked immutable or append-only. Each runs as root
+// and as an unprivileged user (`nobody`), who owns the folder and the file so that only the fault
+// stands in the way. Every fault is made inside the test's own folder, for real; a fault that
+// cannot be set up fails the test.
 
 #include "tests/posix/save_fixture.h"
 
@@ -134,6 +135,17 @@ const HostileCase refused[] = {
          fs::create_symlink("../gone/settings.xml", t.work_ / "settings.xml");
          t.Own(t.work_ / "settings.xml", user);
          return "ссылка ведёт на несуществующий файл \"" + (t.root_ / "gone").string() + "\"";
+     }},
+    // The same where only the file is missing: its folder is there and the saver may write to
+    // it, so a save that followed the link would make the file at its far end.
+    {"LinkToMissingFileInExistingFolder",
+     [](SaveFaults& t, uid_t user) {
+         fs::create_directory(t.root_ / "elsewhere");
+         t.Own(t.root_ / "elsewhere", user);
+         fs::create_symlink("../elsewhere/settings.xml", t.work_ / "settings.xml");
+         t.Own(t.work_ / "settings.xml", user);
+         return "ссылка ведёт на несуществующий файл \"" +
+                (t.root_ / "elsewhere" / "settings.xml").string() + "\"";
      }},
     {"LinkLoop",
      [](SaveFaults& t, uid_t user) {

@@ -2,8 +2,9 @@
 // selectors (the untouched window when there are none) and runs Save's own Click handler, so
 // that the window decides the order of saving and starting the script. Prints the error and exits
 // 1 when the save failed; an error after a save that stood (the script could not be started) is
-// printed too, with exit code 0. The fault tests run it under another user or in a hostile folder
-// and then look at whether the script was started.
+// printed too, with exit code 0; any other error exits 2. The fault tests run it under another user
+// or in a hostile folder and then look at whether the script was started.
+#include "platform/error.h"
 #include "platform/forms.h"
 #include "window/mainform.h"
 
@@ -43,13 +44,23 @@ int main(int argc, char** argv) {
         box->SetText(argv[i]);
     }
     // The handler itself, without the message loop, whose error dialog would wait for a player:
-    // its error comes straight back here. A failed save's message begins with these words; any
-    // other error came after a save that stood.
+    // its error comes straight back here, and its kind says whether the save stood.
     try {
         save->Click();
+    } catch (const platform::Error& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        switch (e.kind()) {
+        case platform::Error::Kind::save_failed:
+            return 1;
+        case platform::Error::Kind::script_not_started:
+            return 0;
+        case platform::Error::Kind::toolkit:
+            return 2;
+        }
+        return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
-        return std::string_view(e.what()).starts_with("Не удалось сохранить файл") ? 1 : 0;
+        return 2;
     }
     return 0;
 }

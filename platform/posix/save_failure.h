@@ -1,0 +1,23 @@
+#pragma once
+
+// How every step of the save gives up: a SaveError naming the file as the player knows it (its
+// full path) and the reason.
+
+#include "platform/error.h"
+#include "platform/posix/reasons.h"
+#include "platform/texts.h"
+
+#include <string>
+
+namespace platform {
+
+[[noreturn]] inline void FailWith(const std::string& shown, const std::string& reason) {
+    throw SaveError(texts::SaveFailed(shown, reason));
+}
+
+// The system's reason for errno `error`.
+[[noreturn]] inline void Fail(const std::string& shown, int error) {
+    FailWith(shown, Reason(error));
+}
+
+} // namespace platform
