@@ -93,12 +93,15 @@ fault white-drawn-light-grey native platform/qt/controls.cpp \
     'return Qt::lightGray;'
 
 # File replacement and the script start.
-fault temporary-file-left-behind native platform/posix/file_system.cpp \
-    'if (!renamed && !name.empty())⏎            ::unlinkat(folder, name.c_str(), 0);' \
-    'if (!renamed && !name.empty()) {⏎        }'
-fault old-files-mode-lost native platform/posix/file_system.cpp \
-    'mode = old.st_mode & 07777;' \
-    'mode = 0666 & ~CurrentUmask();'
+fault temporary-file-left-behind native platform/posix/temporary_file.cpp \
+    'if (!renamed && !name.empty())⏎        ::unlinkat(folder, name.c_str(), 0);' \
+    'if (!renamed && !name.empty()) {⏎    }'
+fault old-files-mode-lost native platform/posix/rights.cpp \
+    'mode_t mode = old.st_mode & permission_bits;' \
+    'mode_t mode = NewFileMode();'
+fault link-to-a-missing-file-followed native platform/posix/path_walk.cpp \
+    'if (error == ENOENT && last && !through_link_)' \
+    'if (error == ENOENT && last)'
 fault opener-given-the-whole-command native platform/posix/command_interpreter.cpp \
     'std::string file = command.substr(start.size());' \
     'std::string file = command;'
