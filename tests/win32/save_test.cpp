@@ -73,11 +73,12 @@ protected:
         RemoveTree(root_);
     }
 
-    // The save's error, which must come.
+    // The save's error, which must come, and of the failed save's kind.
     std::string SaveError(const std::string& content) {
         try {
             platform::ReplaceFile("settings.xml", content);
         } catch (const platform::Error& error) {
+            EXPECT_EQ(error.kind(), platform::Error::Kind::save_failed) << error.what();
             return error.what();
         }
         ADD_FAILURE() << "the save did not fail";
