@@ -241,6 +241,15 @@ private:
 
 class Application {
 public:
+    // The toolkit's application object for as long as this lives: the program's entry makes one
+    // before its window and lets it go after the loop, and the toolkit's shutdown runs then (Qt
+    // hands the clipboard to the desktop's clipboard manager; Win32 ends COM if it was started).
+    // Without one the toolkit makes its own on first use and keeps it to the end of the process.
+    Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+    ~Application();
+
     // Chooses the system's own text renderer for controls that offer the choice; call it before
     // any form exists. Creates the toolkit's application object on first use.
     static void SetCompatibleTextRenderingDefault(bool on);

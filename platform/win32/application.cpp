@@ -7,6 +7,9 @@
 namespace platform {
 namespace {
 
+// Whether this thread's COM was started here and is still to be ended.
+bool com_started = false;
+
 // The forms that have a window, so that a message box has an owner even when no window of ours
 // is active (a test's hidden display, a window just opened).
 std::vector<Form::Native*>& LiveForms() {
@@ -34,10 +37,24 @@ HWND DialogOwner() {
 }
 
 void InitializeCom() {
-    // S_FALSE (already initialised) and RPC_E_CHANGED_MODE (someone chose another model first)
-    // both leave COM usable for the picture decoder.
-    static const HRESULT result = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    (void)result;
+    if (com_started)
+        return;
+    // S_FALSE (someone started it before us) counts too and is ended once as well.
+    // RPC_E_CHANGED_MODE (someone chose another model first) leaves COM usable and not ours.
+    com_started = SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+}
+
+void EndCom() {
+    if (!com_started)
+        return;
+    ::CoUninitialize();
+    com_started = false;
+}
+
+Application::Application() = default;
+
+Application::~Application() {
+    EndCom();
 }
 
 void Application::SetCompatibleTextRenderingDefault(bool /*on*/) {

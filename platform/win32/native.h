@@ -121,6 +121,8 @@ HBRUSH ColorBrush(Color color, int system_default);
 
 // Once per program, on the thread that runs the windows: the picture decoder is a COM object.
 void InitializeCom();
+// Ends what InitializeCom started, if it did; the Application does it when it ends.
+void EndCom();
 // The window a message box goes over: the active one, else a visible form of ours.
 HWND DialogOwner();
 // Keeps the list of forms with a window, for DialogOwner.
