@@ -123,6 +123,37 @@ TEST_F(Window, ACaptionsNewTextRenamesItsControl) {
     form.Dispose();
 }
 
+// Either end of a caption's link may go first. A caption whose list is gone names nothing and
+// may still change its text; a list whose caption is gone takes a new one.
+TEST_F(Window, ACaptionAndItsControlMayEachBeDestroyedFirst) {
+    Form form;
+    Label caption;
+    form.SetClientSize({300, 100});
+    caption.SetText("Первая");
+    form.AddControl(caption);
+    {
+        ComboBox box;
+        caption.SetFor(box);
+        form.AddControl(box);
+        Show(form);
+        EXPECT_EQ(AccessibleName(box), "Первая");
+    }
+    EXPECT_EQ(caption.GetFor(), nullptr);
+    caption.SetText("Вторая");
+
+    ComboBox box;
+    form.AddControl(box);
+    {
+        Label gone;
+        gone.SetText("Ушедшая");
+        gone.SetFor(box);
+    }
+    caption.SetFor(box);
+    EXPECT_EQ(caption.GetFor(), &box);
+    EXPECT_EQ(AccessibleName(box), "Вторая");
+    form.Dispose();
+}
+
 // Each control's text and colours, and the window's title, as the window's design gives them. The
 // footer's text before its 74 blanks is our own.
 struct Look {

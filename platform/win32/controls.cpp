@@ -235,7 +235,7 @@ void Control::SetName(const std::string& name) {
 
 void Control::SetText(const std::string& text) {
     native_->SetText(text);
-    toolkit::TextChanged(*this);
+    TextChanged();
     if (auto_size_ && parent_)
         parent_->PerformLayout();
 }
