@@ -168,23 +168,21 @@ Size PngSize(std::string_view png) {
     return {number(16), number(20)};
 }
 
-HICON CreateIconFromPng(std::string_view png, int width, int height) {
+IconHandle CreateIconFromPng(std::string_view png, int width, int height) {
     const Pixels pixels = Decode(png, false, width, height);
     std::uint32_t* bits = nullptr;
-    HBITMAP colour = CreateDib(pixels.width, pixels.height, &bits);
+    const Bitmap colour = CreateDib(pixels.width, pixels.height, &bits);
     if (!colour)
         throw Error(texts::icon_not_created);
     std::copy(pixels.data.begin(), pixels.data.end(), bits);
     // With a 32-bit colour bitmap the alpha channel is the mask; the monochrome mask is still
-    // required and may stay all zero.
-    HBITMAP mask = ::CreateBitmap(pixels.width, pixels.height, 1, 1, nullptr);
+    // required and may stay all zero. The icon keeps copies of both.
+    const Bitmap mask(::CreateBitmap(pixels.width, pixels.height, 1, 1, nullptr));
     ICONINFO info{};
     info.fIcon = TRUE;
-    info.hbmColor = colour;
-    info.hbmMask = mask;
-    HICON icon = ::CreateIconIndirect(&info);
-    ::DeleteObject(colour);
-    ::DeleteObject(mask);
+    info.hbmColor = colour.get();
+    info.hbmMask = mask.get();
+    IconHandle icon(::CreateIconIndirect(&info));
     if (!icon)
         throw Error(texts::icon_not_created);
     return icon;
@@ -194,7 +192,7 @@ void Form::Native::BuildBackground() {
     if (client.Width <= 0 || client.Height <= 0)
         return;
     std::uint32_t* bits = nullptr;
-    HBITMAP bitmap = CreateDib(client.Width, client.Height, &bits);
+    Bitmap bitmap = CreateDib(client.Width, client.Height, &bits);
     if (!bitmap)
         throw Error(texts::window_not_drawn);
     std::fill(bits, bits + static_cast<std::size_t>(client.Width) * client.Height,
@@ -205,25 +203,15 @@ void Form::Native::BuildBackground() {
                                 : Rectangle{0, 0, picture_size.Width, picture_size.Height};
     if (!picture_png.empty() && place.Width > 0 && place.Height > 0) {
         if (picture_pixels_size != Size{place.Width, place.Height}) {
-            Pixels decoded;
-            try {
-                decoded = Decode(picture_png, true, place.Width, place.Height);
-            } catch (...) {
-                ::DeleteObject(bitmap);
-                throw;
-            }
+            Pixels decoded = Decode(picture_png, true, place.Width, place.Height);
             picture_pixels = std::move(decoded.data);
             picture_pixels_size = {decoded.width, decoded.height};
         }
         Blend(picture_pixels, picture_pixels_size, {place.X, place.Y}, bits, client);
     }
 
-    if (background_brush)
-        ::DeleteObject(background_brush);
-    if (background)
-        ::DeleteObject(background);
-    background = bitmap;
-    background_brush = ::CreatePatternBrush(bitmap);
+    background_brush.reset(::CreatePatternBrush(bitmap.get()));
+    background = std::move(bitmap);
     // The see-through labels paint from the background too.
     if (hwnd)
         ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);

@@ -527,22 +527,20 @@ Pixels Grab(const platform::Form& form) {
     pixels.width = client.right;
     pixels.height = client.bottom;
     std::uint32_t* bits = nullptr;
-    HBITMAP bitmap = platform::CreateDib(pixels.width, pixels.height, &bits);
+    const platform::Bitmap bitmap = platform::CreateDib(pixels.width, pixels.height, &bits);
     if (!bitmap)
         throw std::runtime_error("no room for a copy of the window");
-    HDC window_dc = ::GetDC(hwnd);
-    HDC memory = ::CreateCompatibleDC(window_dc);
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
-    // What the window shows, its controls included.
-    ::BitBlt(memory, 0, 0, pixels.width, pixels.height, window_dc, 0, 0, SRCCOPY);
-    ::GdiFlush();
+    {
+        const platform::WindowDc window_dc(hwnd);
+        const platform::MemoryDc memory(::CreateCompatibleDC(window_dc.get()));
+        const platform::Selection selected(memory.get(), bitmap.get());
+        // What the window shows, its controls included.
+        ::BitBlt(memory.get(), 0, 0, pixels.width, pixels.height, window_dc.get(), 0, 0, SRCCOPY);
+        ::GdiFlush();
+    }
     pixels.rgb.assign(bits, bits + static_cast<std::size_t>(pixels.width) * pixels.height);
     for (std::uint32_t& pixel : pixels.rgb)
         pixel &= 0xFFFFFFu;
-    ::SelectObject(memory, old);
-    ::DeleteDC(memory);
-    ::DeleteObject(bitmap);
-    ::ReleaseDC(hwnd, window_dc);
     return pixels;
 }
 
