@@ -2,10 +2,11 @@
 
 # What building and running the Linux program needs.
 KORVO_RUN_PACKAGES="cmake ninja-build g++ qt6-base-dev fonts-dejavu-core"
-# What scripts/package.sh needs to make the .deb and the Windows zip: the MinGW-w64 cross build,
-# git for the last commit's time that every time stamp takes, zip, and dpkg's tools.
+# What scripts/package.sh needs to make the .deb and the Windows zip: the MinGW-w64 cross build
+# (with stb_image from libstb-dev, which decodes the exe's pictures), git for the last commit's
+# time that every time stamp takes, zip, and dpkg's tools.
 KORVO_PACKAGE_PACKAGES="$KORVO_RUN_PACKAGES dpkg-dev file git zip binutils xz-utils
-  g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 icoutils"
+  g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 icoutils libstb-dev"
 # What the whole test suite needs on top: GoogleTest, the fault tools (strace; setpriv and mount
 # from util-linux; setfacl/getfacl, setfattr/getfattr, chattr), a virtual display, the desktop's
 # accessibility bus and a reader of it, Wine to run the Windows build, the checkers of the .deb,

@@ -805,6 +805,16 @@ TEST_F(Window, PictureErrorsNameWhatFailed) {
               "В программе нет ресурса \"$this.Missing\" окна mainform");
     const std::string broken = message([] { PictureForm form("not a picture"); });
     EXPECT_EQ(broken.rfind("Не удалось прочитать рисунок окна", 0), 0u) << broken;
+
+    // The real picture with a whole header and a broken compressed stream: the size can be read,
+    // the pixels cannot.
+    std::string damaged(ResourceManager("mainform").GetImage("$this.BackgroundImage").png);
+    const std::size_t data = damaged.find("IDAT");
+    ASSERT_NE(data, std::string::npos);
+    damaged[data + 4] = '\xff';
+    damaged[data + 5] = '\xff';
+    const std::string undecodable = message([&] { PictureForm form(damaged); });
+    EXPECT_EQ(undecodable.rfind("Не удалось прочитать рисунок окна", 0), 0u) << undecodable;
 }
 
 // While the layout is suspended nothing moves; resuming lays out what changed meanwhile.

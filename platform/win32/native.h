@@ -126,8 +126,9 @@ HBRUSH ColorBrush(Color color, int system_default);
 
 // ---- the rest of the toolkit's insides ----
 
-// Once per program, on the thread that runs the windows: the picture decoder is a COM object.
-void InitializeCom();
+// Makes the thread that runs the windows a single-threaded COM apartment, once, for screen
+// readers: ole32 is loaded then, from System32. False when COM cannot be had.
+bool InitializeCom();
 // Ends what InitializeCom started, if it did; the Application does it when it ends.
 void EndCom();
 // The window a message box goes over: the active one, else a visible form of ours.
