@@ -24,6 +24,10 @@ std::string SystemError(long code) {
     return "Системная ошибка " + std::to_string(code);
 }
 
+std::string RightsNotKept(const std::string& reason) {
+    return "новому файлу не удалось дать права доступа старого (" + reason + ")";
+}
+
 std::string ScriptNotStarted(const std::string& path, const std::string& reason) {
     return "Не удалось запустить \"" + path + "\": " + reason;
 }

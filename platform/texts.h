@@ -21,6 +21,9 @@ extern const char* const unknown_error;
 std::string SaveFailed(const std::string& path, const std::string& reason);
 // The reason when the system has no words for error `code`.
 std::string SystemError(long code);
+// The reason when the old file's rights could not be given to the new one, nor narrower ones,
+// for the system's `reason`.
+std::string RightsNotKept(const std::string& reason);
 
 // Starting the script after a save (on Windows cmd.exe speaks for itself). The file's full path
 // and the reason; the reasons below are the program's own words.
