@@ -169,8 +169,9 @@ OldFile FindOldFile(const std::wstring& given, const std::string& shown) {
         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!file) {
         const DWORD error = ::GetLastError();
-        // Not there at all: a first save. A link that leads nowhere is there, and is refused, as
-        // on Linux: the file at its far end may be on a disk not mounted now.
+        // Not there at all: a first save. A link that leads nowhere is there (Windows gives a
+        // link's own attributes), and is refused, as on Linux: the file at its far end may be on
+        // a disk not mounted now. Wine shows such a Unix link as nothing at all.
         if (error == ERROR_FILE_NOT_FOUND &&
             ::GetFileAttributesW(given.c_str()) == INVALID_FILE_ATTRIBUTES)
             return old;

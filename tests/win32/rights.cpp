@@ -40,8 +40,8 @@ int User() {
                                             static_cast<DWORD>(buffer.size()), &size);
     ::CloseHandle(token);
     wchar_t* text = nullptr;
-    if (!read || !::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid,
-                                           &text))
+    if (!read ||
+        !::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text))
         return Refused("TokenUser");
     Print(text);
     ::LocalFree(text);
