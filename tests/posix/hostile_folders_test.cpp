@@ -291,8 +291,9 @@ TEST_P(AccessRights, NeverWidenedByASave) {
     ASSERT_EQ(::chmod(file.c_str(), rights.old_mode), 0);
     Own(file, rights.old_owner ? rights.old_owner : user);
     Own(work_, rights.old_owner ? rights.old_owner : user);
-    if (rights.old_owner)
+    if (rights.old_owner) {
         ASSERT_EQ(::chmod(work_.c_str(), 0777), 0);
+    }
     if (*rights.folder_acl)
         Must({"setfacl", "-d", "-m", rights.folder_acl, work_.string()});
     if (*rights.file_acl)
