@@ -55,6 +55,10 @@ std::string AppendOnlyFile(const std::string& reason) {
     return reason + ": в файл разрешено только дописывать";
 }
 
+std::string RightsNotKept(const std::string& reason) {
+    return "новому файлу не удалось дать права доступа старого (" + reason + ")";
+}
+
 std::string ScriptNotStarted(const std::string& path, const std::string& reason) {
     return "Не удалось запустить \"" + path + "\": " + reason;
 }

@@ -35,6 +35,9 @@ extern const char* const kind_special;
 // The system's `reason` for a refused write, and why it refused.
 std::string ImmutableFile(const std::string& reason);
 std::string AppendOnlyFile(const std::string& reason);
+// The reason when the old file's rights could not be given to the new one, nor narrower ones,
+// for the system's `reason`.
+std::string RightsNotKept(const std::string& reason);
 
 // Starting the script after a save (on Windows cmd.exe speaks for itself). The file's full path
 // and the reason; the reasons below are the program's own words.

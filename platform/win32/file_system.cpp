@@ -2,6 +2,7 @@
 
 #include "platform/error.h"
 #include "platform/texts.h"
+#include "platform/win32/rights.h"
 #include "platform/win32/unicode.h"
 #include "platform/win32/windows_api.h"
 
@@ -137,6 +138,64 @@ void CheckTarget(const std::wstring& target, const std::string& shown, DWORD& at
         Fail(shown, ERROR_ACCESS_DENIED);
 }
 
+// The file a save replaces and what must carry over to the new one. A settings.xml that is a
+// symbolic link (or lies in a linked folder) stays one: the file it leads to is replaced, in its
+// own folder, as on Linux. Without an old file the new one takes the folder's rights.
+struct OldFile {
+    std::wstring path;
+    bool exists = false;
+    FileRights rights;
+};
+
+std::wstring FinalPathOf(HANDLE file, const std::wstring& given) {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = ::GetFinalPathNameByHandleW(
+            file, path.data(), static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED);
+        if (length == 0)
+            return given; // a file system that cannot tell: the name as given
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(length);
+    }
+}
+
+OldFile FindOldFile(const std::wstring& given, const std::string& shown) {
+    OldFile old;
+    old.path = given;
+    const FileHandle file(::CreateFileW(
+        given.c_str(), READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file) {
+        const DWORD error = ::GetLastError();
+        // Not there at all: a first save. A link that leads nowhere is there (Windows gives a
+        // link's own attributes), and is refused, as on Linux: the file at its far end may be on
+        // a disk not mounted now. Wine shows such a Unix link as nothing at all.
+        if (error == ERROR_FILE_NOT_FOUND &&
+            ::GetFileAttributesW(given.c_str()) == INVALID_FILE_ATTRIBUTES)
+            return old;
+        Fail(shown, error);
+    }
+    old.path = FinalPathOf(file.get(), given);
+    old.exists = true;
+    // Rights that cannot be read cannot be kept, and the new file might grant more.
+    if (const DWORD error = ReadRights(file.get(), old.rights))
+        Fail(shown, error);
+    return old;
+}
+
+// Whether `path` is open in another program that does not let it be deleted or renamed: Windows
+// then refuses to move a file over it with "access denied", and only a try to open it for deleting
+// tells the two apart.
+bool HeldByAnotherProgram(const std::wstring& path) {
+    const FileHandle file(
+        ::CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return !file && ::GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
 } // namespace
 
 std::string FullPath(const std::string& path) {
@@ -144,8 +203,10 @@ std::string FullPath(const std::string& path) {
 }
 
 void ReplaceFile(const std::string& path, std::string_view content) {
-    const std::wstring target = FullPathOf(Widen(path));
-    const std::string shown = Narrow(target);
+    const std::wstring given = FullPathOf(Widen(path));
+    const std::string shown = Narrow(given);
+    const OldFile old = FindOldFile(given, shown);
+    const std::wstring& target = old.path;
 
     DWORD old_attributes = INVALID_FILE_ATTRIBUTES;
     CheckTarget(target, shown, old_attributes);
@@ -162,7 +223,8 @@ void ReplaceFile(const std::string& path, std::string_view content) {
     for (unsigned attempt = 0; temporary.handle == INVALID_HANDLE_VALUE; ++attempt) {
         const std::wstring name = CandidateName(target, attempt);
         temporary.handle =
-            ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
+            ::CreateFileW(name.c_str(), GENERIC_WRITE | READ_CONTROL | WRITE_DAC | WRITE_OWNER, 0,
+                          nullptr, CREATE_NEW, attributes, nullptr);
         if (temporary.handle != INVALID_HANDLE_VALUE) {
             temporary.name = name;
             break;
@@ -170,6 +232,11 @@ void ReplaceFile(const std::string& path, std::string_view content) {
         const DWORD error = ::GetLastError();
         if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt == 100)
             Fail(shown, error);
+    }
+    // Before the content goes in: no one gets to read it under the folder's wider rights.
+    if (old.exists) {
+        if (const DWORD error = GiveRights(temporary.handle, temporary.name, old.rights))
+            throw SaveError(texts::SaveFailed(shown, texts::RightsNotKept(Reason(error))));
     }
 
     // A write may take fewer bytes than asked and still report success (Wine does on a full
@@ -204,6 +271,8 @@ void ReplaceFile(const std::string& path, std::string_view content) {
                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             break;
         const DWORD error = ::GetLastError();
+        if (error == ERROR_ACCESS_DENIED && attempt == 50 && HeldByAnotherProgram(target))
+            Fail(shown, ERROR_SHARING_VIOLATION);
         if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || attempt == 50)
             Fail(shown, error);
         ::Sleep(20);

@@ -279,6 +279,13 @@ struct RightsCase {
     const char* getfacl;    // getfacl -n --omit-header of the new file
     mode_t mode;            // of the new file
     const char* user_xattr; // the value of user.origin on the new file, "" for none
+    mode_t old_mode = 0640;
+    // Another user's file, in a folder of his that anyone may write to (0777, not sticky); 0 for
+    // the saver's own file in his own folder.
+    uid_t old_owner = 0;
+    // Where root, who may keep any owner, gets other rights than `nobody`: 0 for the same.
+    mode_t root_mode = 0;
+    const char* root_getfacl = "";
 };
 
 void PrintTo(const RightsCase& c, std::ostream* os) {
@@ -293,9 +300,12 @@ TEST_P(AccessRights, NeverWidenedByASave) {
     const auto& [rights, user] = GetParam();
     const fs::path file = work_ / "settings.xml";
     Write(file, old_content);
-    ::chmod(file.c_str(), 0640);
-    Own(file, user);
-    Own(work_, user);
+    ASSERT_EQ(::chmod(file.c_str(), rights.old_mode), 0);
+    Own(file, rights.old_owner ? rights.old_owner : user);
+    Own(work_, rights.old_owner ? rights.old_owner : user);
+    if (rights.old_owner) {
+        ASSERT_EQ(::chmod(work_.c_str(), 0777), 0);
+    }
     if (*rights.folder_acl)
         Must({"setfacl", "-d", "-m", rights.folder_acl, work_.string()});
     if (*rights.file_acl)
@@ -309,10 +319,11 @@ TEST_P(AccessRights, NeverWidenedByASave) {
 
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(ReadFile(file), ReadFile(fs::path(KORVO_FIXTURES) / "untouched.xml"));
-    EXPECT_EQ(Mode(file), rights.mode);
+    const bool as_root = user == 0 && rights.root_mode != 0;
+    EXPECT_EQ(Mode(file), as_root ? rights.root_mode : rights.mode);
     const Result acl =
         RunSave({"sh", "-c", "getfacl -n --omit-header settings.xml >&2"}, work_, stubs_, record_);
-    EXPECT_EQ(acl.err, rights.getfacl);
+    EXPECT_EQ(acl.err, as_root ? rights.root_getfacl : rights.getfacl);
     const Result xattr =
         RunSave({"sh", "-c", "getfattr --only-values -n user.origin settings.xml >&2 2>/dev/null"},
                 work_, stubs_, record_);
@@ -331,6 +342,10 @@ const RightsCase rights[] = {
     // A folder's default list gives new files more than the old one had: not taken.
     {"FolderDefaultNotGained", "u:4242:rw", "", "", "user::rw-\ngroup::r--\nother::---\n\n", 0640,
      "the player"},
+    // Saved by nobody, the new file is nobody's, and nobody is no member of the old group: the
+    // group's bits would go to nobody's own group, so they go. Root keeps owner and group.
+    {"AnotherUsersFileInAnOpenFolder", "", "", "", "user::rw-\ngroup::---\nother::rw-\n\n", 0606,
+     "the player", 0666, stranger, 0666, "user::rw-\ngroup::rw-\nother::rw-\n\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rights, AccessRights,

@@ -41,7 +41,7 @@ grep -Eq '^Subsystem[[:space:]]+0*2[[:space:]]' <<<"$headers" || fail "not a GUI
 # Exactly these imports, all KnownDLLs: Windows loads them from System32 whatever lies beside the
 # exe. Everything else (Active Accessibility, COM) is loaded from System32 when first needed, and
 # a MinGW runtime DLL (libstdc++, libgcc, libwinpthread) is not one of them.
-expected_imports="gdi32.dll kernel32.dll msvcrt.dll user32.dll"
+expected_imports="advapi32.dll gdi32.dll kernel32.dll msvcrt.dll user32.dll"
 imports=$(sed -nE 's/^[[:space:]]*DLL Name: (.*)$/\1/p' <<<"$headers" | tr 'A-Z' 'a-z' | sort | xargs)
 echo "imports: $imports"
 [ "$imports" = "$expected_imports" ] ||

@@ -191,18 +191,20 @@ cmp -s "$work/settings.xml" "$fixtures/untouched.xml" || fail "the saved bytes"
 [ "$(listing "$work")" = "settings.xml " ] || fail "left behind: $(listing "$work")"
 echo "$case: exit $rc"
 
-# Wine renames over the link itself, as MoveFileExW does on Windows: settings.xml becomes a file
-# of its own and the file the link pointed to keeps its old bytes.
+# A settings.xml that is a link to the player's real file (in the game's folder, say) stays a link,
+# as on Linux: the file it leads to is replaced, in its own folder, and keeps its mode. Wine shows
+# a Unix link to a Windows program as the file it leads to; the save finds where that is.
 fresh SymbolicLink
 mkdir -p "$root/elsewhere"
 mv "$work/settings.xml" "$root/elsewhere/settings.xml"
+chmod 770 "$root/elsewhere/settings.xml"
 ln -s ../elsewhere/settings.xml "$work/settings.xml"
 rm "$work/command.bat"
 run wine "$probe"
 [ "$rc" -eq 0 ] || fail "exit code $rc: $err"
-[ ! -L "$work/settings.xml" ] || fail "still a link"
-cmp -s "$work/settings.xml" "$fixtures/untouched.xml" || fail "the saved bytes"
-cmp -s "$root/elsewhere/settings.xml" "$old" || fail "the linked file changed"
+[ "$(readlink "$work/settings.xml")" = ../elsewhere/settings.xml ] || fail "no longer the link"
+cmp -s "$root/elsewhere/settings.xml" "$fixtures/untouched.xml" || fail "the linked file's bytes"
+[ "$(stat -c %a "$root/elsewhere/settings.xml")" = 770 ] || fail "the linked file's mode"
 [ "$(listing "$work")" = "settings.xml " ] || fail "left behind: $(listing "$work")"
 [ "$(listing "$root/elsewhere")" = "settings.xml " ] || fail "left beside the linked file"
 echo "$case: exit $rc"

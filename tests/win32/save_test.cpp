@@ -39,6 +39,20 @@ std::set<std::wstring> FilesIn(const std::wstring& folder) {
     return names;
 }
 
+// The system's own Russian words for `error`, without their closing full stop and line break.
+std::string SystemWords(DWORD error) {
+    wchar_t* buffer = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, MAKELANGID(LANG_RUSSIAN, SUBLANG_DEFAULT),
+        reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::wstring words(buffer ? buffer : L"", length);
+    ::LocalFree(buffer);
+    while (!words.empty() && std::wstring_view(L"\r\n. ").find(words.back()) != std::wstring::npos)
+        words.pop_back();
+    return platform::Narrow(words);
+}
+
 void RemoveTree(const std::wstring& folder) {
     for (const std::wstring& name : FilesIn(folder)) {
         const std::wstring path = folder + L"\\" + name;
@@ -133,6 +147,11 @@ TEST_F(WindowsSave, FileHeldOpenByAnotherProgramIsRefusedAndKept) {
     const std::string error = SaveError("new");
     ::CloseHandle(held);
     EXPECT_NE(error.find(platform::Narrow(target_)), std::string::npos) << error;
+    // Windows refuses the move with "access denied", which would send the player to the
+    // read-only advice: the message says the file is in use, in the system's words.
+    ASSERT_FALSE(SystemWords(ERROR_SHARING_VIOLATION).empty());
+    EXPECT_NE(error.find(": " + SystemWords(ERROR_SHARING_VIOLATION)), std::string::npos) << error;
+    EXPECT_EQ(error.find(SystemWords(ERROR_ACCESS_DENIED)), std::string::npos) << error;
     EXPECT_EQ(test_support::ReadFile(target_), "old bytes\r\n");
     EXPECT_EQ(FilesIn(folder_), std::set<std::wstring>{L"settings.xml"});
 }

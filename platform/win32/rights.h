@@ -1,0 +1,47 @@
+#pragma once
+
+// Who may do what with settings.xml on Windows: the new file of a save gets the old one's
+// security descriptor before it takes the old name, since a file moved within a volume keeps its
+// own descriptor and a fresh file takes the folder's.
+
+#include "platform/win32/windows_api.h"
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// A file handle that closes itself.
+class FileHandle {
+public:
+    explicit FileHandle(HANDLE handle = INVALID_HANDLE_VALUE) : handle_(handle) {}
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    ~FileHandle() {
+        if (handle_ != INVALID_HANDLE_VALUE)
+            ::CloseHandle(handle_);
+    }
+    HANDLE get() const { return handle_; }
+    explicit operator bool() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle_;
+};
+
+// A file's owner, group and access list (with the list's protection and inheritance flags), as the
+// system gives them: a self-relative security descriptor.
+struct FileRights {
+    std::vector<BYTE> descriptor;
+};
+
+// The rights of the file open as `file` (with READ_CONTROL). Returns 0 or the system's error.
+DWORD ReadRights(HANDLE file, FileRights& rights);
+
+// Gives the file `name`, open as `file` (with READ_CONTROL, WRITE_DAC and WRITE_OWNER), the rights
+// `old`: the owner and group where the system lets the saver set them (else the saver owns it, as
+// a fresh file of his), and the access list exactly. Where the list cannot be given, a narrower one
+// is: no one gains access the old file did not give. Returns 0, or the system's error when neither
+// could be given and the file would grant more than the old one did.
+DWORD GiveRights(HANDLE file, const std::wstring& name, const FileRights& old);
+
+} // namespace platform
