@@ -180,6 +180,22 @@ TEST_F(Window, TabAndShiftTabVisitTheControlsInTabOrderAndWrap) {
     EXPECT_EQ(seen, std::vector<std::string>(forward.rbegin(), forward.rend()));
 }
 
+// The wheel turns only the list that has the focus: two notches down the focused "water" choose
+// its second option, while two notches over "texture", which lacks the focus, change neither its
+// text nor where the focus is. A player scrolling past must not change a setting unawares.
+TEST_F(Window, TheWheelChangesOnlyTheListThatHasTheFocus) {
+    mainform form;
+    Show(form);
+    ASSERT_EQ(FocusedControlName(form), "water");
+    Wheel(Find<ComboBox>(form, "water"), -2);
+    EXPECT_EQ(Find<ComboBox>(form, "water").GetText(), "Высокие");
+
+    Wheel(Find<ComboBox>(form, "texture"), -2);
+    EXPECT_EQ(Find<ComboBox>(form, "texture").GetText(), "...");
+    EXPECT_EQ(Find<ComboBox>(form, "texture").GetSelectedIndex(), -1);
+    EXPECT_EQ(FocusedControlName(form), "water");
+}
+
 // What the player does in one selector: arrow keys ('D' down, 'U' up), then typed text.
 struct Step {
     const char* selector;
