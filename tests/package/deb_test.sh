@@ -144,6 +144,8 @@ mkdir -p "$tmp/here"
 mkdir -p "$tmp/home"
 HOME=$tmp/home runs_in launcher "$tmp/home/korvo_settings" "$root/usr/bin/korvo_settings-launcher"
 
+# A chosen folder is used as it is; it must exist (the launcher never makes one).
+mkdir -p "$tmp/a folder/Korvo"
 KORVO_SETTINGS_DIR="$tmp/a folder/Korvo" runs_in launcher-folder "$tmp/a folder/Korvo" \
     "$root/usr/bin/korvo_settings-launcher"
 
