@@ -1,5 +1,5 @@
-// What Qt draws itself speaks Russian like the rest of the window: the right-click menu of a
-// list's editor, opened as the mouse opens it and read while it is shown.
+// What the Qt window does beyond the suite both platforms share: what Qt draws itself speaks
+// Russian like the rest of the window, and the focused list turns with the wheel.
 
 #include "platform/qt/native.h"
 #include "tests/support/window_fixture.h"
@@ -21,6 +21,7 @@ namespace Korvo_settings {
 namespace {
 
 using namespace test_support;
+using platform::ComboBox;
 
 // The entries of the menu a right click opens in `editor`, as shown: without the mnemonic marks
 // and the shortcuts written after a tab; separators are left out.
@@ -45,6 +46,8 @@ std::vector<std::string> ContextMenuOf(QLineEdit* editor) {
     return entries;
 }
 
+// The right-click menu of a list's editor, opened as the mouse opens it and read while it is
+// shown.
 TEST_F(Window, AListsRightClickMenuIsInRussian) {
     mainform form;
     Show(form);
@@ -54,6 +57,21 @@ TEST_F(Window, AListsRightClickMenuIsInRussian) {
                                               "Копировать",        "Вставить",           "Удалить",
                                               "Выделить всё"};
     EXPECT_EQ(ContextMenuOf(box->lineEdit()), russian);
+}
+
+// Two notches down the focused "water" choose its second option, as before the wheel was kept
+// from the lists without the focus; one over "texture" on the way changes nothing.
+TEST_F(Window, TheWheelTurnsTheFocusedList) {
+    mainform form;
+    Show(form);
+    ASSERT_EQ(FocusedControlName(form), "water");
+    Wheel(Find<ComboBox>(form, "water"), -1);
+    Wheel(Find<ComboBox>(form, "texture"), -1);
+    Wheel(Find<ComboBox>(form, "water"), -1);
+    EXPECT_EQ(Find<ComboBox>(form, "water").GetText(), "Высокие");
+    EXPECT_EQ(Find<ComboBox>(form, "texture").GetText(), "...");
+    Wheel(Find<ComboBox>(form, "water"), 1);
+    EXPECT_EQ(Find<ComboBox>(form, "water").GetText(), "Низкие");
 }
 
 } // namespace
