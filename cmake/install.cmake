@@ -29,8 +29,7 @@ else()
   set(korvo_deb_name korvo-settings)
   set(korvo_docdir ${CMAKE_INSTALL_DATADIR}/doc/${korvo_deb_name})
 
-  install(TARGETS korvo_settings RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(PROGRAMS packaging/linux/korvo_settings-launcher DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS korvo_settings korvo_settings-launcher RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES packaging/linux/${KORVO_APP_ID}.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES resources/icon.png
@@ -110,6 +109,9 @@ add_custom_target(dist
   COMMENT "Packing ${korvo_package} into ${korvo_dist}"
   VERBATIM)
 add_dependencies(dist korvo_settings)
+if(TARGET korvo_settings-launcher)
+  add_dependencies(dist korvo_settings-launcher)
+endif()
 if(TARGET korvo_docs)
   add_dependencies(dist korvo_docs)
 endif()

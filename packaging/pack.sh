@@ -37,11 +37,12 @@ deb)
     DESTDIR=$root "$cmake" --install "$build" --prefix /usr --strip >"$tmp/install.log" ||
         { cat "$tmp/install.log"; exit 1; }
     # As Debian strips: the compiler's notes go too.
-    strip --remove-section=.comment --remove-section=.note "$root/usr/bin/korvo_settings"
-    # The libraries the program links, with the versions it needs (Qt, libstdc++, libc).
+    programs=(usr/bin/korvo_settings usr/bin/korvo_settings-launcher)
+    (cd "$root" && strip --remove-section=.comment --remove-section=.note "${programs[@]}")
+    # The libraries the programs link, with the versions they need (Qt, libstdc++, libc).
     mkdir "$root/DEBIAN"
     : >"$tmp/debian/control"
-    shlibs=$(cd "$tmp" && dpkg-shlibdeps -O "${root#"$tmp"/}/usr/bin/korvo_settings")
+    shlibs=$(cd "$tmp" && dpkg-shlibdeps -O "${programs[@]/#/${root#"$tmp"/}/}")
     shlibs=${shlibs#shlibs:Depends=}
     # As dpkg-gencontrol counts it: KiB per file, rounded up, and one for each other entry.
     size=$(find "$root" -mindepth 1 -printf '%y %s\n' |

@@ -14,6 +14,7 @@ public:
         toolkit,     // the toolkit's own failures: a window, a control, a picture, a resource
         save_failed, // the file was not replaced; the old one is as it was
         script_not_started, // the script did not start; a save before it stands
+        launch_refused, // the menu's launcher will not use a folder, or cannot start the program
     };
 
     Kind kind() const noexcept { return kind_; }
@@ -41,6 +42,12 @@ public:
 class ScriptError : public Error {
 public:
     explicit ScriptError(const std::string& message) : Error(Kind::script_not_started, message) {}
+};
+
+// The launcher's refusal: a folder it will not use, or the program it could not start.
+class LaunchError : public Error {
+public:
+    explicit LaunchError(const std::string& message) : Error(Kind::launch_refused, message) {}
 };
 
 } // namespace platform

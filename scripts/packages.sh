@@ -1,10 +1,10 @@
 # Sourced by ./run and ./test: installs the Debian packages they need, and nothing from elsewhere.
 
-# What building and running the Linux program needs.
-KORVO_RUN_PACKAGES="cmake ninja-build g++ qt6-base-dev fonts-dejavu-core"
+# What building and running the Linux program needs; qt6-translations-l10n has Qt's Russian
+# texts (a list's right-click menu), which the program loads at start.
+KORVO_RUN_PACKAGES="cmake ninja-build g++ qt6-base-dev fonts-dejavu-core qt6-translations-l10n"
 # What scripts/package.sh needs to make the .deb and the Windows zip: the MinGW-w64 cross build
-# (with stb_image from libstb-dev, which decodes the exe's pictures), git for the last commit's
-# time that every time stamp takes, zip, and dpkg's tools.
+# (with stb_image from libstb-dev, which decodes the exe's pictures), git for the last commit's time that every time stamp takes, zip, and dpkg's tools.
 KORVO_PACKAGE_PACKAGES="$KORVO_RUN_PACKAGES dpkg-dev file git zip binutils xz-utils
   g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 icoutils libstb-dev"
 # What the whole test suite needs on top: GoogleTest, the fault tools (strace; setpriv and mount

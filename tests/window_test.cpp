@@ -211,6 +211,20 @@ TEST_F(Window, TabAndShiftTabVisitTheControlsInTabOrderAndWrap) {
     EXPECT_EQ(seen, std::vector<std::string>(forward.rbegin(), forward.rend()));
 }
 
+// The wheel over a list that lacks the focus changes nothing: two notches over "texture", while
+// "water" has the focus, change neither its text nor where the focus is. A player scrolling past
+// must not change a setting unawares. (That the focused list still turns with the wheel is the
+// Qt suite's: under Wine the editor of a list takes the wheel without turning it.)
+TEST_F(Window, TheWheelOverAListWithoutTheFocusChangesNothing) {
+    mainform form;
+    Show(form);
+    ASSERT_EQ(FocusedControlName(form), "water");
+    Wheel(Find<ComboBox>(form, "texture"), -2);
+    EXPECT_EQ(Find<ComboBox>(form, "texture").GetText(), "...");
+    EXPECT_EQ(Find<ComboBox>(form, "texture").GetSelectedIndex(), -1);
+    EXPECT_EQ(FocusedControlName(form), "water");
+}
+
 // What the player does in one selector: arrow keys ('D' down, 'U' up), then typed text.
 struct Step {
     const char* selector;

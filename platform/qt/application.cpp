@@ -5,11 +5,34 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTranslator>
 
 namespace platform {
+
+namespace {
+
+// The names the desktop ties the window to its menu entry by: the X11 window class (from the
+// application name) is the entry's StartupWMClass, and Wayland's app id is the entry's file name.
+void NameApplication() {
+    QApplication::setApplicationName(QStringLiteral("korvo_settings"));
+    QApplication::setDesktopFileName(QStringLiteral("io.github.korvo_settings"));
+}
+
+// What Qt draws itself (an editor's context menu, its buttons' texts) in Russian like the rest of
+// the window, whatever the desktop's language. Without Debian's qt6-translations-l10n those texts
+// stay Qt's English ones, which is no reason to refuse to start.
+void TranslateQt() {
+    auto* translator = new QTranslator(QApplication::instance());
+    if (translator->load(QStringLiteral("qtbase_ru"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+}
+
+} // namespace
 
 void GiveBackActivation(QWidget* owner) {
     if (owner && owner->isVisible())
@@ -24,9 +47,11 @@ QApplication* owned = nullptr;
 QApplication* MakeApplication() {
     // Qt keeps argc and argv for the application's whole life.
     static int argc = 1;
-    static char name[] = "korvo";
+    static char name[] = "korvo_settings";
     static char* argv[] = {name, nullptr};
     auto* application = new QApplication(argc, argv);
+    NameApplication();
+    TranslateQt();
     InstallAccessibleNames();
     return application;
 }

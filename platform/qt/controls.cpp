@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QWheelEvent>
 
 namespace platform {
 
@@ -58,6 +59,19 @@ protected:
     }
 };
 
+// A list that the mouse wheel changes only while it has the focus, as on Windows: a player
+// scrolling past a list that is merely under the pointer must not change a setting unawares.
+class SelectorBox : public QComboBox {
+protected:
+    void wheelEvent(QWheelEvent* event) override {
+        if (!hasFocus()) {
+            event->ignore();
+            return;
+        }
+        QComboBox::wheelEvent(event);
+    }
+};
+
 // Each kind's native object makes its widget, so the widget's type is known where it is used.
 template <class Widget> struct NativeOf : Control::Native {
     NativeOf() : Native(new Widget) {}
@@ -78,7 +92,7 @@ struct LabelNative : NativeOf<QLabel> {
     QString Text() const override { return Get()->text(); }
 };
 
-struct ComboBoxNative : NativeOf<QComboBox> {
+struct ComboBoxNative : NativeOf<SelectorBox> {
     ComboBoxNative() {
         QComboBox* box = Get();
         box->setEditable(true);

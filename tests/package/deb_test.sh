@@ -18,12 +18,14 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 [ -f "$deb" ] || fail "no package at $deb"
 echo "package: $(basename "$deb")"
 
-# Fields. Depends: the Qt 6 runtime libraries the program links, found by dpkg-shlibdeps, and the
-# platform plugins that Qt loads at run time and no linker records.
+# Fields. Depends: the Qt 6 runtime libraries the program links, found by dpkg-shlibdeps, the
+# platform plugins that Qt loads at run time and no linker records, and Qt's Russian translation,
+# which it reads at start.
 field() { dpkg-deb -f "$deb" "$1"; }
 echo "Depends: $(field Depends)"
 names() { tr ',|' '\n' | sed 's/(.*)//; s/[[:space:]]//g' | grep .; }
-for dep in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins libc6 libstdc++6; do
+for dep in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins qt6-translations-l10n libc6 \
+    libstdc++6; do
     field Depends | names | grep -qx -- "$dep" || fail "Depends lacks $dep"
 done
 field Depends | names | grep -- '-dev$' && fail "Depends names a development package"
@@ -142,14 +144,18 @@ mkdir -p "$tmp/here"
 mkdir -p "$tmp/home"
 HOME=$tmp/home runs_in launcher "$tmp/home/korvo_settings" "$root/usr/bin/korvo_settings-launcher"
 
+# A chosen folder is used as it is; it must exist (the launcher never makes one).
+mkdir -p "$tmp/a folder/Korvo"
 KORVO_SETTINGS_DIR="$tmp/a folder/Korvo" runs_in launcher-folder "$tmp/a folder/Korvo" \
     "$root/usr/bin/korvo_settings-launcher"
 
-# A folder the launcher cannot make: it says so and does not start the program elsewhere.
+# A folder the launcher cannot use: it says so and does not start the program elsewhere. With no
+# display it has nowhere to show its message box, so stderr alone carries the message.
 mkdir -p "$tmp/blocked" && : >"$tmp/blocked/korvo_settings"
 if HOME=$tmp/blocked "$root/usr/bin/korvo_settings-launcher" >"$tmp/blocked.log" 2>&1; then
     fail "launcher-blocked: succeeded although ~/korvo_settings is a file"
 fi
-grep -q "cannot use the folder $tmp/blocked/korvo_settings" "$tmp/blocked.log" ||
+grep -qF "korvo_settings-launcher: Программа не запущена: папка \"$tmp/blocked/korvo_settings\" \
+не годится для settings.xml: Это не папка" "$tmp/blocked.log" ||
     { cat "$tmp/blocked.log"; fail "launcher-blocked: no message naming the folder"; }
 echo "launcher-blocked: refused with a message"

@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <cstdlib>
@@ -275,6 +276,26 @@ void Click(const platform::Control& control) {
     QWidget* widget = WidgetOf(control);
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
     ProcessEvents();
+}
+
+void Wheel(const platform::Control& control, int notches) {
+    QWidget* widget = WidgetOf(control);
+    const QPoint global = widget->mapToGlobal(widget->rect().center());
+    QWidget* under = widget->childAt(widget->rect().center());
+    for (int i = 0; i < std::abs(notches); ++i) {
+        // As Qt delivers the mouse's own wheel: to the widget under the pointer (a list's
+        // editor), then to each one around it while they ignore it. Qt hands on only the
+        // system's events, so a made one is handed on here.
+        for (QWidget* w = under ? under : widget; w; w = w->parentWidget()) {
+            QWheelEvent notch(w->mapFromGlobal(global), global, QPoint(),
+                              QPoint(0, notches < 0 ? -120 : 120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(w, &notch);
+            if (notch.isAccepted() || w->isWindow())
+                break;
+        }
+        ProcessEvents();
+    }
 }
 
 std::string FocusedControlName(const platform::Form& form) {

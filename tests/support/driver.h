@@ -43,6 +43,9 @@ void Press(Key key);
 void Type(const std::string& text);
 // A left-button click in the middle of the control.
 void Click(const platform::Control& control);
+// Turns the mouse wheel over the middle of the control by `notches` (negative: towards the
+// player, down a list), one notch at a time, as the mouse delivers it.
+void Wheel(const platform::Control& control, int notches);
 // The name of the control holding the keyboard focus, "" when none of the form's does.
 std::string FocusedControlName(const platform::Form& form);
 

@@ -8,12 +8,14 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cwchar>
 #include <exception>
 #include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace test_support {
 namespace {
@@ -123,7 +125,8 @@ INPUT Stroke(WORD code, bool up, DWORD flags = 0, WORD scan = 0) {
 
 // A left-button click in the middle of `hwnd`, as the mouse delivers it; false when the system
 // refused it.
-bool ClickAt(HWND hwnd) {
+// The mouse over the middle of `hwnd`, as an input for SendInput.
+INPUT PointerAt(HWND hwnd) {
     RECT r;
     ::GetWindowRect(hwnd, &r);
     const int width = ::GetSystemMetrics(SM_CXSCREEN);
@@ -131,16 +134,32 @@ bool ClickAt(HWND hwnd) {
     const auto normal = [](int v, int size) {
         return static_cast<LONG>((v * 65535 + size / 2) / (size - 1));
     };
-    INPUT inputs[3] = {};
-    for (INPUT& input : inputs) {
-        input.type = INPUT_MOUSE;
-        input.mi.dx = normal((r.left + r.right) / 2, width);
-        input.mi.dy = normal((r.top + r.bottom) / 2, height);
-        input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-    }
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = normal((r.left + r.right) / 2, width);
+    input.mi.dy = normal((r.top + r.bottom) / 2, height);
+    input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+    return input;
+}
+
+bool ClickAt(HWND hwnd) {
+    INPUT inputs[3] = {PointerAt(hwnd), PointerAt(hwnd), PointerAt(hwnd)};
     inputs[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
     inputs[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
     return ::SendInput(3, inputs, sizeof(INPUT)) == 3;
+}
+
+// One input per notch, each of them a wheel turn with the mouse over the middle of `hwnd`.
+bool WheelAt(HWND hwnd, int notches) {
+    std::vector<INPUT> inputs;
+    for (int i = 0; i < std::abs(notches); ++i) {
+        INPUT input = PointerAt(hwnd);
+        input.mi.dwFlags |= MOUSEEVENTF_WHEEL;
+        input.mi.mouseData = static_cast<DWORD>(notches < 0 ? -WHEEL_DELTA : WHEEL_DELTA);
+        inputs.push_back(input);
+    }
+    return ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) ==
+           inputs.size();
 }
 
 // As Escape would, where the dialog has a way back; a Yes/No box has none, and its first button
@@ -447,6 +466,12 @@ void Type(const std::string& text) {
 void Click(const platform::Control& control) {
     if (!ClickAt(WindowOf(control)))
         throw std::runtime_error("SendInput refused the click");
+    ProcessEvents();
+}
+
+void Wheel(const platform::Control& control, int notches) {
+    if (!WheelAt(WindowOf(control), notches))
+        throw std::runtime_error("SendInput refused the wheel");
     ProcessEvents();
 }
 

@@ -1,0 +1,70 @@
+// korvo_settings-launcher: what the menu entry starts. The program writes settings.xml into the
+// folder it is started in, and a menu has no such folder, so this enters one and starts the
+// program installed beside it there. A folder it will not use is never replaced by another: the
+// player is told, on stderr for a terminal and in a message box for a menu, which shows no
+// terminal.
+
+#include "platform/error.h"
+#include "platform/forms.h"
+#include "platform/posix/launch_folder.h"
+#include "platform/posix/reasons.h"
+#include "platform/texts.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// The program beside this launcher, whatever the prefix it was installed in.
+std::string ProgramBeside() {
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        throw platform::LaunchError(
+            platform::texts::ProgramNotStarted("korvo_settings", platform::Reason(error.value())));
+    return (self.parent_path() / "korvo_settings").string();
+}
+
+[[noreturn]] void StartProgram(char** argv) {
+    const std::string program = ProgramBeside();
+    argv[0] = const_cast<char*>(program.c_str());
+    ::execv(program.c_str(), argv);
+    throw platform::LaunchError(
+        platform::texts::ProgramNotStarted(program, platform::Reason(errno)));
+}
+
+bool Set(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// The whole message on one line for a terminal, then the same in a message box where there is a
+// display to show it on; a start from a menu has no terminal to read.
+int Refuse(const std::string& message) {
+    std::string line = message;
+    for (char& c : line)
+        if (c == '\n')
+            c = ' ';
+    std::cerr << "korvo_settings-launcher: " << line << std::endl;
+    if (Set("DISPLAY") || Set("WAYLAND_DISPLAY")) {
+        const platform::Application application;
+        platform::Application::SetCompatibleTextRenderingDefault(false);
+        platform::MessageBox::Show(message, platform::texts::launcher_title);
+    }
+    return 1;
+}
+
+} // namespace
+
+int main(int /*argc*/, char** argv) {
+    try {
+        platform::EnterLaunchFolder(std::getenv("KORVO_SETTINGS_DIR"), std::getenv("HOME"));
+        StartProgram(argv);
+    } catch (const std::exception& error) {
+        return Refuse(error.what());
+    }
+}
