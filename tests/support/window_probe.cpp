@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
         case platform::Error::Kind::script_not_started:
             return 0;
         case platform::Error::Kind::toolkit:
+        case platform::Error::Kind::launch_refused:
             return 2;
         }
         return 2;
