@@ -14,11 +14,16 @@ dist=$here/dist
 rm -rf "$dist"
 mkdir -p "$dist"
 
-# The presets' build folders, unless told otherwise (KORVO_LINUX_BUILD, KORVO_WINDOWS_BUILD).
+# The presets' build folders, unless told otherwise (KORVO_LINUX_BUILD, KORVO_WINDOWS_BUILD). A
+# Linux build folder that is named and already configured keeps its configuration: ./test names
+# its ci suite's, whose program is the same bytes as the native preset's (warnings as errors
+# change no output; the second, native, build from a clone checks that).
 linux_build=${KORVO_LINUX_BUILD:-build/native}
 windows_build=${KORVO_WINDOWS_BUILD:-build/windows}
 if [ "$which" != windows ]; then
-    cmake --preset native -B "$linux_build" >/dev/null
+    if [ -z "${KORVO_LINUX_BUILD:-}" ] || [ ! -f "$linux_build/CMakeCache.txt" ]; then
+        cmake --preset native -B "$linux_build" >/dev/null
+    fi
     cmake --build "$linux_build" --target dist
     cp "$linux_build"/dist/*.deb "$dist/"
 fi

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Windows program and its tests with MinGW-w64 and runs the suite under Wine, on a
-# virtual X display of its own, with a Wine prefix of its own in build/windows/wineprefix.
+# virtual X display of its own, with a Wine prefix of its own in build/windows/wineprefix (or in
+# KORVO_WINE_PREFIX, where set: ./test shares one prefix among its suites).
 # Prints ctest's summary; exits non-zero when anything fails.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -18,7 +19,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-korvo_wine_prefix "$root/build/windows/wineprefix" || exit 1
+korvo_wine_prefix "${KORVO_WINE_PREFIX:-$root/build/windows/wineprefix}" || exit 1
 korvo_start_xvfb || exit 1
 
 # Keep one Wine running for the whole suite: ctest asks every test program for its list of tests

@@ -251,6 +251,54 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"NeitherInstalled", "/nonexistent:/", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A Steam player runs the game under Proton, which brings its own Wine in
+// "steamapps/common/Proton <version>/files/bin", with the game's prefix in
+// "steamapps/compatdata/<app id>/pfx". Debian's wine lies later on PATH: whichever Wine comes first
+// runs the script, in the prefix named by WINEPREFIX.
+struct WineCase {
+    const char* name;
+    bool proton_first;
+};
+
+void PrintTo(const WineCase& wine_case, std::ostream* out) {
+    *out << wine_case.name;
+}
+
+class TwoWines : public ScriptStart, public ::testing::WithParamInterface<WineCase> {};
+
+TEST_P(TwoWines, TheFirstWineOnPathRunsTheScriptInTheGivenPrefix) {
+    const fs::path steam = dir_ / "Steam library" / "steamapps";
+    const fs::path proton = steam / "common" / "Proton 8.0" / "files" / "bin";
+    const fs::path system = dir_ / "usr" / "bin";
+    WriteStandIn(proton, "wine", dir_ / "proton.log");
+    WriteStandIn(system, "wine", dir_ / "system.log");
+    const std::string path = GetParam().proton_first ? proton.string() + ":" + system.string()
+                                                     : system.string() + ":" + proton.string();
+    ::setenv("PATH", path.c_str(), 1);
+    const std::string prefix = (steam / "compatdata" / "1234560" / "pfx").string();
+    ::setenv("WINEPREFIX", prefix.c_str(), 1);
+
+    mainform form;
+    Show(form);
+    EXPECT_EQ(Save(form), "");
+    EXPECT_EQ(Saved(), Fixture("untouched.xml"));
+
+    const fs::path used = dir_ / (GetParam().proton_first ? "proton.log" : "system.log");
+    const fs::path unused = dir_ / (GetParam().proton_first ? "system.log" : "proton.log");
+    const std::vector<Start> starts = AwaitStarts(used, 1);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].arguments,
+              (std::vector<std::string>{"start", "/unix", (dir_ / "command.bat").string()}));
+    EXPECT_EQ(starts[0].wineprefix, prefix);
+    EXPECT_EQ(starts[0].cwd, dir_.string());
+    EXPECT_TRUE(AwaitStarts(unused, 0).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, TwoWines,
+                         ::testing::Values(WineCase{"ProtonsWineFirst", true},
+                                           WineCase{"SystemWineFirst", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Wine is there, the script is not: the save stands, nothing is started, and the player learns
 // both.
 struct MissingScript {

@@ -6,11 +6,12 @@
 # takes seconds) and name the working folder, for a plain folder and for one named
 # «Мои игры (x86) & co». settings.xml is the untouched window's file.
 # usage: wine_check.sh PROGRAM CLOSE_WINDOW FIXTURES PREFIX
+# KORVO_WINE_PREFIX, where set (./test sets it), is the prefix in place of PREFIX.
 set -u
 program=$1
 close_window=$2
 fixtures=$3
-prefix=$4
+prefix=${KORVO_WINE_PREFIX:-$4}
 
 . "$(dirname "$0")/whole_program.sh"
 
