@@ -8,6 +8,8 @@ namespace Korvo_settings {
 
 // Arguments are accepted and ignored: the program reads nothing but the player's choices.
 void Main(const std::vector<std::string>& /*args*/) {
+    // Outlives the window: it ends after the form is gone, and the toolkit shuts down with it.
+    const platform::Application application;
     platform::Application::SetCompatibleTextRenderingDefault(false);
     // If building the window fails there is nothing to dispose: the error leaves at once.
     mainform form;

@@ -33,8 +33,27 @@ void Invoke(const std::function<void()>& handler) {
 } // namespace toolkit
 
 void Label::SetFor(Control& control) {
+    Unlink();
+    if (control.caption_)
+        control.caption_->Unlink();
     for_ = &control;
+    control.caption_ = this;
     toolkit::NameByCaption(*this, control);
+}
+
+Label::~Label() {
+    Unlink();
+}
+
+void Label::Unlink() {
+    if (for_)
+        for_->caption_ = nullptr;
+    for_ = nullptr;
+}
+
+void Label::TextChanged() {
+    if (for_)
+        toolkit::NameByCaption(*this, *for_);
 }
 
 Image ResourceManager::GetImage(const std::string& name) const {
@@ -50,6 +69,8 @@ Icon ResourceManager::GetIcon(const std::string& name) const {
 Control::Control(Native* native) : native_(native) {}
 
 Control::~Control() {
+    if (caption_)
+        caption_->Unlink();
     if (parent_)
         parent_->Detach(*this);
 }

@@ -67,6 +67,7 @@ private:
 };
 
 class Form;
+class Label;
 
 class Control {
 public:
@@ -102,15 +103,20 @@ public:
 protected:
     // Takes ownership of `native`, made by the kind of control that derives from this.
     explicit Control(Native* native);
+    // After the control's text changed, on screen and here.
+    virtual void TextChanged() {}
 
 private:
     friend class Form;
+    friend class Label;
     // Defined by each platform, where Native is complete; the rest of Control is shared.
     struct NativeDeleter {
         void operator()(Native* native) const;
     };
     std::unique_ptr<Native, NativeDeleter> native_;
     Form* parent_ = nullptr;
+    // The label whose text names this control, if any; it unlinks itself when it goes.
+    Label* caption_ = nullptr;
     std::string name_;
     Point location_;
     Size size_;
@@ -123,14 +129,22 @@ private:
 class Label : public Control {
 public:
     Label();
+    ~Label() override;
     bool TakesFocus() const override { return false; }
     // Makes the label `control`'s caption: screen readers announce the control by the label's
-    // text, now and after it changes. Nothing changes on screen or at the keyboard. The control
-    // must outlive the label.
+    // text, now and after it changes. Nothing changes on screen or at the keyboard. A control has
+    // one caption: a new one takes the place of the old. Either may be destroyed first; the link
+    // ends with it.
     void SetFor(Control& control);
+    // Null when the label names nothing, also once its control is gone.
     Control* GetFor() const { return for_; }
 
+protected:
+    void TextChanged() override;
+
 private:
+    friend class Control;
+    void Unlink();
     Control* for_ = nullptr;
 };
 
@@ -241,6 +255,15 @@ private:
 
 class Application {
 public:
+    // The toolkit's application object for as long as this lives: the program's entry makes one
+    // before its window and lets it go after the loop, and the toolkit's shutdown runs then (Qt
+    // hands the clipboard to the desktop's clipboard manager; Win32 ends COM if it was started).
+    // Without one the toolkit makes its own on first use and keeps it to the end of the process.
+    Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+    ~Application();
+
     // Chooses the system's own text renderer for controls that offer the choice; call it before
     // any form exists. Creates the toolkit's application object on first use.
     static void SetCompatibleTextRenderingDefault(bool on);

@@ -23,10 +23,5 @@ bool AskToContinue(const std::string& text);
 
 // Makes screen readers announce `control` by `caption`'s text as it is now. Each platform's.
 void NameByCaption(const Label& caption, Control& control);
-// After a control's text changed: a caption passes its new text on to its control.
-inline void TextChanged(const Control& control) {
-    if (const auto* label = dynamic_cast<const Label*>(&control); label && label->GetFor())
-        NameByCaption(*label, *label->GetFor());
-}
 
 } // namespace platform::toolkit

@@ -111,8 +111,8 @@ fault windows-read-only-file-replaced wine platform/win32/file_system.cpp \
     'if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))' \
     'if (attributes & FILE_ATTRIBUTE_DIRECTORY)'
 fault windows-white-drawn-near-white wine platform/win32/gdi.cpp \
-    'return RGB(255, 255, 255);' \
-    'return RGB(240, 240, 240);'
+    '{Color::White, -1, RGB(255, 255, 255), WHITE_BRUSH},' \
+    '{Color::White, -1, RGB(240, 240, 240), WHITE_BRUSH},'
 
 # ---- The run ----
 if [ "${1:-}" = "--list" ]; then

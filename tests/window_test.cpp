@@ -123,6 +123,37 @@ TEST_F(Window, ACaptionsNewTextRenamesItsControl) {
     form.Dispose();
 }
 
+// Either end of a caption's link may go first. A caption whose list is gone names nothing and
+// may still change its text; a list whose caption is gone takes a new one.
+TEST_F(Window, ACaptionAndItsControlMayEachBeDestroyedFirst) {
+    Form form;
+    Label caption;
+    form.SetClientSize({300, 100});
+    caption.SetText("Первая");
+    form.AddControl(caption);
+    {
+        ComboBox box;
+        caption.SetFor(box);
+        form.AddControl(box);
+        Show(form);
+        EXPECT_EQ(AccessibleName(box), "Первая");
+    }
+    EXPECT_EQ(caption.GetFor(), nullptr);
+    caption.SetText("Вторая");
+
+    ComboBox box;
+    form.AddControl(box);
+    {
+        Label gone;
+        gone.SetText("Ушедшая");
+        gone.SetFor(box);
+    }
+    caption.SetFor(box);
+    EXPECT_EQ(caption.GetFor(), &box);
+    EXPECT_EQ(AccessibleName(box), "Вторая");
+    form.Dispose();
+}
+
 // Each control's text and colours, and the window's title, as the window's design gives them. The
 // footer's text before its 74 blanks is our own.
 struct Look {
@@ -774,6 +805,16 @@ TEST_F(Window, PictureErrorsNameWhatFailed) {
               "В программе нет ресурса \"$this.Missing\" окна mainform");
     const std::string broken = message([] { PictureForm form("not a picture"); });
     EXPECT_EQ(broken.rfind("Не удалось прочитать рисунок окна", 0), 0u) << broken;
+
+    // The real picture with a whole header and a broken compressed stream: the size can be read,
+    // the pixels cannot.
+    std::string damaged(ResourceManager("mainform").GetImage("$this.BackgroundImage").png);
+    const std::size_t data = damaged.find("IDAT");
+    ASSERT_NE(data, std::string::npos);
+    damaged[data + 4] = '\xff';
+    damaged[data + 5] = '\xff';
+    const std::string undecodable = message([&] { PictureForm form(damaged); });
+    EXPECT_EQ(undecodable.rfind("Не удалось прочитать рисунок окна", 0), 0u) << undecodable;
 }
 
 // While the layout is suspended nothing moves; resuming lays out what changed meanwhile.

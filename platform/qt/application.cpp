@@ -16,16 +16,38 @@ void GiveBackActivation(QWidget* owner) {
         owner->activateWindow();
 }
 
+namespace {
+
+// The application object made by an Application, deleted with it; null while there is none.
+QApplication* owned = nullptr;
+
+QApplication* MakeApplication() {
+    // Qt keeps argc and argv for the application's whole life.
+    static int argc = 1;
+    static char name[] = "korvo";
+    static char* argv[] = {name, nullptr};
+    auto* application = new QApplication(argc, argv);
+    InstallAccessibleNames();
+    return application;
+}
+
+} // namespace
+
+Application::Application() {
+    if (!QApplication::instance())
+        owned = MakeApplication();
+}
+
+Application::~Application() {
+    // Qt's shutdown: among it, the clipboard goes to the desktop's clipboard manager.
+    delete owned;
+    owned = nullptr;
+}
+
 void Application::SetCompatibleTextRenderingDefault(bool) {
     // Qt has a single text renderer, so the choice itself changes nothing here.
-    if (!QApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "korvo";
-        static char* argv[] = {name, nullptr};
-        // Lives for the rest of the program; Qt keeps the pointer.
-        new QApplication(argc, argv);
-        InstallAccessibleNames();
-    }
+    if (!QApplication::instance())
+        MakeApplication(); // no Application owns it: it lives to the end of the process
     // The classic unthemed look, whatever the desktop's theme.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     // Only Run decides when the loop ends. Qt would otherwise quit the application when a

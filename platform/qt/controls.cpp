@@ -128,7 +128,7 @@ void Control::SetText(const std::string& text) {
     native_->text = text;
     if (native_->widget)
         native_->SetText(ToQt(text));
-    toolkit::TextChanged(*this);
+    TextChanged();
     if (auto_size_ && parent_)
         parent_->PerformLayout();
 }

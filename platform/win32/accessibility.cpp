@@ -1,6 +1,7 @@
 #include "platform/win32/accessibility.h"
 
 #include "platform/win32/native.h"
+#include "platform/win32/system_libraries.h"
 
 #include <oleacc.h>
 
@@ -16,6 +17,25 @@ const IID& accessible_iid = __uuidof(IAccessible);
 // Marks a window whose accessible name is ours, and holds what it needs.
 constexpr wchar_t naming_property[] = L"KorvoSettingsAccessibleName";
 
+// Active Accessibility's functions, from System32, loaded when a screen reader first asks.
+struct ActiveAccessibility {
+    decltype(::CreateStdAccessibleObject)* create_standard = nullptr;
+    decltype(::LresultFromObject)* answer = nullptr;
+    decltype(::SysAllocStringLen)* allocate_string = nullptr;
+};
+
+// Null when Active Accessibility or COM cannot be had; the system answers then.
+const ActiveAccessibility* LoadActiveAccessibility() {
+    static const ActiveAccessibility loaded{
+        SystemFunction<decltype(::CreateStdAccessibleObject)>(L"oleacc.dll",
+                                                              "CreateStdAccessibleObject"),
+        SystemFunction<decltype(::LresultFromObject)>(L"oleacc.dll", "LresultFromObject"),
+        SystemFunction<decltype(::SysAllocStringLen)>(L"oleaut32.dll", "SysAllocStringLen"),
+    };
+    const bool complete = loaded.create_standard && loaded.answer && loaded.allocate_string;
+    return complete && InitializeCom() ? &loaded : nullptr;
+}
+
 struct Naming {
     WNDPROC previous = nullptr;
     std::wstring name;
@@ -27,8 +47,9 @@ struct Naming {
 class NamedAccessible final : public IAccessible {
 public:
     // Takes over the caller's reference to `standard`.
-    NamedAccessible(IAccessible* standard, HWND window, std::wstring name)
-        : standard_(standard), window_(window), name_(std::move(name)) {}
+    NamedAccessible(const ActiveAccessibility& functions, IAccessible* standard, HWND window,
+                    std::wstring name)
+        : functions_(functions), standard_(standard), window_(window), name_(std::move(name)) {}
     NamedAccessible(const NamedAccessible&) = delete;
     NamedAccessible& operator=(const NamedAccessible&) = delete;
 
@@ -80,7 +101,7 @@ public:
         if (!name)
             return E_POINTER;
         const std::wstring text = name_.empty() ? WindowText(window_) : name_;
-        *name = ::SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+        *name = functions_.allocate_string(text.data(), static_cast<UINT>(text.size()));
         return *name ? S_OK : E_OUTOFMEMORY;
     }
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
@@ -148,6 +169,7 @@ public:
 private:
     ~NamedAccessible() { standard_->Release(); }
 
+    const ActiveAccessibility& functions_;
     IAccessible* const standard_;
     const HWND window_;
     const std::wstring name_;
@@ -158,17 +180,19 @@ private:
 // window's own procedure, which answers it the system's way.
 LRESULT AnswerGetObject(HWND window, WPARAM wparam, const std::wstring& name) {
     // Handing the object out goes through COM.
-    InitializeCom();
-    IAccessible* standard = nullptr;
-    if (FAILED(::CreateStdAccessibleObject(window, OBJID_CLIENT, accessible_iid,
-                                           reinterpret_cast<void**>(&standard))))
+    const ActiveAccessibility* functions = LoadActiveAccessibility();
+    if (!functions)
         return 0;
-    auto* named = new (std::nothrow) NamedAccessible(standard, window, name);
+    IAccessible* standard = nullptr;
+    if (FAILED(functions->create_standard(window, OBJID_CLIENT, accessible_iid,
+                                          reinterpret_cast<void**>(&standard))))
+        return 0;
+    auto* named = new (std::nothrow) NamedAccessible(*functions, standard, window, name);
     if (!named) {
         standard->Release();
         return 0;
     }
-    const LRESULT answer = ::LresultFromObject(accessible_iid, wparam, named);
+    const LRESULT answer = functions->answer(accessible_iid, wparam, named);
     named->Release();
     return answer > 0 ? answer : 0;
 }

@@ -1,4 +1,5 @@
 #include "platform/win32/native.h"
+#include "platform/win32/system_libraries.h"
 
 #include <objbase.h>
 
@@ -6,6 +7,9 @@
 
 namespace platform {
 namespace {
+
+// Whether this thread's COM was started here and is still to be ended.
+bool com_started = false;
 
 // The forms that have a window, so that a message box has an owner even when no window of ours
 // is active (a test's hidden display, a window just opened).
@@ -33,17 +37,41 @@ HWND DialogOwner() {
     return nullptr;
 }
 
-void InitializeCom() {
-    // S_FALSE (already initialised) and RPC_E_CHANGED_MODE (someone chose another model first)
-    // both leave COM usable for the picture decoder.
-    static const HRESULT result = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    (void)result;
+bool InitializeCom() {
+    if (com_started)
+        return true;
+    const auto initialize =
+        SystemFunction<decltype(::CoInitializeEx)>(L"ole32.dll", "CoInitializeEx");
+    if (!initialize)
+        return false;
+    // S_FALSE (someone started it before us) counts too and is ended once as well.
+    // RPC_E_CHANGED_MODE (someone chose another model first) leaves COM usable and not ours.
+    const HRESULT result = initialize(nullptr, COINIT_APARTMENTTHREADED);
+    com_started = SUCCEEDED(result);
+    return com_started || result == RPC_E_CHANGED_MODE;
+}
+
+void EndCom() {
+    if (!com_started)
+        return;
+    // ole32 is loaded: COM was started through it.
+    if (const auto uninitialize =
+            SystemFunction<decltype(::CoUninitialize)>(L"ole32.dll", "CoUninitialize"))
+        uninitialize();
+    com_started = false;
+}
+
+Application::Application() {
+    // Before anything else loads a DLL.
+    SearchSystemFolderOnly();
+}
+
+Application::~Application() {
+    EndCom();
 }
 
 void Application::SetCompatibleTextRenderingDefault(bool /*on*/) {
-    // Controls here always draw their text with GDI. What is left to do before the first window
-    // is to make this thread a single-threaded COM apartment, as the picture decoder expects.
-    InitializeCom();
+    // Controls here always draw their text with GDI, and COM waits for the first screen reader.
 }
 
 void Application::Run(Form& form) {

@@ -23,9 +23,9 @@ struct LabelNative : Control::Native {
     void Place(Rectangle bounds, HFONT font) override {
         // A label that sizes itself takes its text's size at the form's font.
         if (control->GetAutoSize()) {
-            const Size text = TextExtent(font, WindowText(hwnd));
-            bounds.Width = text.Width;
-            bounds.Height = text.Height;
+            const TextSize text = MeasureText(font, WindowText(hwnd));
+            bounds.Width = text.width;
+            bounds.Height = text.line_height;
         }
         Native::Place(bounds, font);
     }
@@ -40,7 +40,7 @@ struct LabelNative : Control::Native {
             ::MapWindowPoints(hwnd, form.hwnd, &origin, 1);
             ::SetBrushOrgEx(dc, -origin.x, -origin.y, nullptr);
             if (form.background_brush)
-                return form.background_brush;
+                return form.background_brush.get();
             return ColorBrush(form.back_color, COLOR_BTNFACE);
         }
         // A label without a colour of its own takes the form's and fills its rectangle with it.
@@ -91,7 +91,7 @@ struct ComboBoxNative : Control::Native {
     void Place(Rectangle bounds, HFONT font) override {
         // A combo box's window height includes its dropped list of eight lines; the box itself
         // is as high as its edit field makes it.
-        const int line = TextExtent(font, L"").Height + 2;
+        const int line = MeasureText(font, L"").line_height + 2;
         Native::Place({bounds.X, bounds.Y, bounds.Width, bounds.Height + 8 * line}, font);
         FitHeight(bounds.Height);
     }
@@ -235,7 +235,7 @@ void Control::SetName(const std::string& name) {
 
 void Control::SetText(const std::string& text) {
     native_->SetText(text);
-    toolkit::TextChanged(*this);
+    TextChanged();
     if (auto_size_ && parent_)
         parent_->PerformLayout();
 }

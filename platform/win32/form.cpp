@@ -44,13 +44,11 @@ void Paint(Form::Native& form) {
     HDC dc = ::BeginPaint(form.hwnd, &paint);
     if (form.background) {
         // The whole background was drawn off screen; one copy puts it up without flicker.
-        HDC memory = ::CreateCompatibleDC(dc);
-        HGDIOBJ old = ::SelectObject(memory, form.background);
+        const MemoryDc memory(::CreateCompatibleDC(dc));
+        const Selection selected(memory.get(), form.background.get());
         const RECT& r = paint.rcPaint;
-        ::BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, r.left, r.top,
+        ::BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memory.get(), r.left, r.top,
                  SRCCOPY);
-        ::SelectObject(memory, old);
-        ::DeleteDC(memory);
     } else {
         ::FillRect(dc, &paint.rcPaint, ColorBrush(form.back_color, COLOR_BTNFACE));
     }
@@ -181,18 +179,10 @@ void Form::Native::DestroyWindow() {
         ::DestroyWindow(window);
         hwnd = nullptr;
     }
-    if (background_brush)
-        ::DeleteObject(background_brush);
-    if (background)
-        ::DeleteObject(background);
-    if (icon_big)
-        ::DestroyIcon(icon_big);
-    if (icon_small)
-        ::DestroyIcon(icon_small);
-    background_brush = nullptr;
-    background = nullptr;
-    icon_big = nullptr;
-    icon_small = nullptr;
+    background_brush.reset();
+    background.reset();
+    icon_big.reset();
+    icon_small.reset();
 }
 
 // ---- the form ----
@@ -249,7 +239,9 @@ void Form::SizeNative(Size size) {
 }
 
 Size Form::MeasureLetters() const {
-    return TextExtent(native_->font, L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const TextSize letters =
+        MeasureText(native_->font, L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return {letters.width, letters.line_height};
 }
 
 void Form::SetBackColor(Color color) {
@@ -288,26 +280,17 @@ void Form::SetFormBorderStyle(FormBorderStyle style) {
 
 void Form::SetIcon(Icon icon) {
     Native& native = *native_;
-    HICON big =
+    IconHandle big =
         CreateIconFromPng(icon.png, ::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON));
-    HICON small = nullptr;
-    try {
-        small = CreateIconFromPng(icon.png, ::GetSystemMetrics(SM_CXSMICON),
-                                  ::GetSystemMetrics(SM_CYSMICON));
-    } catch (...) {
-        ::DestroyIcon(big);
-        throw;
-    }
+    IconHandle small = CreateIconFromPng(icon.png, ::GetSystemMetrics(SM_CXSMICON),
+                                         ::GetSystemMetrics(SM_CYSMICON));
     if (native.hwnd) {
-        ::SendMessageW(native.hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
-        ::SendMessageW(native.hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+        ::SendMessageW(native.hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.get()));
+        ::SendMessageW(native.hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
     }
-    if (native.icon_big)
-        ::DestroyIcon(native.icon_big);
-    if (native.icon_small)
-        ::DestroyIcon(native.icon_small);
-    native.icon_big = big;
-    native.icon_small = small;
+    // The window shows the new icons now; the old ones may go.
+    native.icon_big = std::move(big);
+    native.icon_small = std::move(small);
 }
 
 void Form::SetMaximizeBox(bool on) {

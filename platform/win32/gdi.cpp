@@ -25,19 +25,18 @@ std::wstring WindowText(HWND hwnd) {
     return text;
 }
 
-Size TextExtent(HFONT font, std::wstring_view text) {
-    HDC dc = ::GetDC(nullptr);
-    HGDIOBJ old = ::SelectObject(dc, font);
+TextSize MeasureText(HFONT font, std::wstring_view text) {
+    const WindowDc screen(nullptr);
+    const Selection selected(screen.get(), font);
     SIZE extent{};
-    ::GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &extent);
+    ::GetTextExtentPoint32W(screen.get(), text.data(), static_cast<int>(text.size()), &extent);
     TEXTMETRICW metrics{};
-    ::GetTextMetricsW(dc, &metrics);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(nullptr, dc);
-    return {static_cast<int>(extent.cx), static_cast<int>(metrics.tmHeight)};
+    ::GetTextMetricsW(screen.get(), &metrics);
+    return {static_cast<int>(extent.cx), static_cast<int>(metrics.tmHeight),
+            static_cast<int>(metrics.tmAveCharWidth)};
 }
 
-HBITMAP CreateDib(int width, int height, std::uint32_t** bits) {
+Bitmap CreateDib(int width, int height, std::uint32_t** bits) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
@@ -46,39 +45,46 @@ HBITMAP CreateDib(int width, int height, std::uint32_t** bits) {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* memory = nullptr;
-    HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &memory, nullptr, 0);
+    Bitmap bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &memory, nullptr, 0));
     *bits = static_cast<std::uint32_t*>(memory);
     return bitmap;
 }
 
+namespace {
+
+// Our colours: a fixed value with its stock brush, or one of the system's colours. Default and
+// Transparent are not here: they take the system colour the caller names.
+struct Swatch {
+    Color color;
+    int system_colour; // -1 for a fixed value
+    COLORREF value;
+    int stock_brush;
+};
+
+constexpr Swatch swatches[] = {
+    {Color::White, -1, RGB(255, 255, 255), WHITE_BRUSH},
+    {Color::Black, -1, RGB(0, 0, 0), BLACK_BRUSH},
+    {Color::ButtonHighlight, COLOR_BTNHIGHLIGHT, 0, 0},
+};
+
+Swatch SwatchOf(Color color, int system_default) {
+    for (const Swatch& swatch : swatches)
+        if (swatch.color == color)
+            return swatch;
+    return {color, system_default, 0, 0};
+}
+
+} // namespace
+
 COLORREF ColorValue(Color color, int system_default) {
-    switch (color) {
-    case Color::White:
-        return RGB(255, 255, 255);
-    case Color::Black:
-        return RGB(0, 0, 0);
-    case Color::ButtonHighlight:
-        return ::GetSysColor(COLOR_BTNHIGHLIGHT);
-    case Color::Default:
-    case Color::Transparent:
-        break;
-    }
-    return ::GetSysColor(system_default);
+    const Swatch swatch = SwatchOf(color, system_default);
+    return swatch.system_colour >= 0 ? ::GetSysColor(swatch.system_colour) : swatch.value;
 }
 
 HBRUSH ColorBrush(Color color, int system_default) {
-    switch (color) {
-    case Color::White:
-        return static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
-    case Color::Black:
-        return static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH));
-    case Color::ButtonHighlight:
-        return ::GetSysColorBrush(COLOR_BTNHIGHLIGHT);
-    case Color::Default:
-    case Color::Transparent:
-        break;
-    }
-    return ::GetSysColorBrush(system_default);
+    const Swatch swatch = SwatchOf(color, system_default);
+    return swatch.system_colour >= 0 ? ::GetSysColorBrush(swatch.system_colour)
+                                     : static_cast<HBRUSH>(::GetStockObject(swatch.stock_brush));
 }
 
 } // namespace platform

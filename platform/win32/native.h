@@ -5,6 +5,7 @@
 
 #include "platform/forms.h"
 
+#include "platform/win32/handles.h"
 #include "platform/win32/windows_api.h"
 
 #include <cstdint>
@@ -82,11 +83,11 @@ struct Form::Native {
     Size picture_pixels_size;
     bool zoom = false;
     Size client; // the client size in pixels, after scaling
-    HBITMAP background = nullptr;
+    Bitmap background;
     // The same picture as a brush, for see-through labels.
-    HBRUSH background_brush = nullptr;
-    HICON icon_big = nullptr;
-    HICON icon_small = nullptr;
+    Brush background_brush;
+    IconHandle icon_big;
+    IconHandle icon_small;
     // The control that had the focus when the window was last deactivated.
     HWND focus = nullptr;
 };
@@ -107,11 +108,17 @@ HFONT FormFont();
 
 // The text of a window, whatever its length.
 std::wstring WindowText(HWND hwnd);
-// The room `text` takes on one line in `font`: its extent and the font's line height.
-Size TextExtent(HFONT font, std::wstring_view text);
+// The room `text` takes on one line in `font`, as the system draws it.
+struct TextSize {
+    int width = 0;
+    int line_height = 0;
+    // The font's average character width, which dialogs measure their margins in.
+    int average_char_width = 0;
+};
+TextSize MeasureText(HFONT font, std::wstring_view text);
 // A 32-bit top-down DIB section of the given size; `bits` points at its pixels (blue, green, red,
 // alpha). Null when the system has no room for it.
-HBITMAP CreateDib(int width, int height, std::uint32_t** bits);
+Bitmap CreateDib(int width, int height, std::uint32_t** bits);
 // A colour of ours, or the system's colour `system_default` for Default and Transparent.
 COLORREF ColorValue(Color color, int system_default);
 // The same as a brush that needs no freeing: a stock or system one.
@@ -119,8 +126,11 @@ HBRUSH ColorBrush(Color color, int system_default);
 
 // ---- the rest of the toolkit's insides ----
 
-// Once per program, on the thread that runs the windows: the picture decoder is a COM object.
-void InitializeCom();
+// Makes the thread that runs the windows a single-threaded COM apartment, once, for screen
+// readers: ole32 is loaded then, from System32. False when COM cannot be had.
+bool InitializeCom();
+// Ends what InitializeCom started, if it did; the Application does it when it ends.
+void EndCom();
 // The window a message box goes over: the active one, else a visible form of ours.
 HWND DialogOwner();
 // Keeps the list of forms with a window, for DialogOwner.
@@ -129,6 +139,6 @@ void RemoveLiveForm(Form::Native& form);
 // The size a PNG declares in its header, without decoding it.
 Size PngSize(std::string_view png);
 // The PNG as an icon of the given size. Throws platform::Error.
-HICON CreateIconFromPng(std::string_view png, int width, int height);
+IconHandle CreateIconFromPng(std::string_view png, int width, int height);
 
 } // namespace platform

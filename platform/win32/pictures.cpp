@@ -3,33 +3,17 @@
 #include "platform/texts.h"
 #include "platform/win32/native.h"
 
-#include <wincodec.h>
+#include <stb_image.h>
+#include <stb_image_resize.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace platform {
 namespace {
 
-template <class T> class ComPtr {
-public:
-    ComPtr() = default;
-    ComPtr(const ComPtr&) = delete;
-    ComPtr& operator=(const ComPtr&) = delete;
-    ~ComPtr() {
-        if (p_)
-            p_->Release();
-    }
-    T** operator&() { return &p_; }
-    T* operator->() const { return p_; }
-    T* get() const { return p_; }
-
-private:
-    T* p_ = nullptr;
-};
-
-void Check(HRESULT result, const char* what) {
-    if (FAILED(result))
-        throw Error(texts::BrokenPicture(what));
+[[noreturn]] void Broken(const char* step) {
+    throw Error(texts::BrokenPicture(step));
 }
 
 // Pixels, top row first, 4 bytes each in the order blue, green, red, alpha.
@@ -39,82 +23,75 @@ struct Pixels {
     std::vector<std::uint32_t> data;
 };
 
-// The Windows Imaging Component's decoding steps, each owning what it made.
-class Decoder {
-public:
-    explicit Decoder(std::string_view png) {
-        InitializeCom();
-        Check(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                 IID_IWICImagingFactory, reinterpret_cast<void**>(&factory_)),
-              "WIC");
-        Check(factory_->CreateStream(&stream_), "stream");
-        Check(stream_->InitializeFromMemory(reinterpret_cast<BYTE*>(const_cast<char*>(png.data())),
-                                            static_cast<DWORD>(png.size())),
-              "stream");
-        Check(factory_->CreateDecoderFromStream(stream_.get(), nullptr,
-                                                WICDecodeMetadataCacheOnLoad, &decoder_),
-              "PNG");
-        Check(decoder_->GetFrame(0, &frame_), "PNG");
-    }
-
-    // 32-bit BGRA, premultiplied by alpha or straight.
-    IWICBitmapSource* Converted(bool premultiplied) {
-        Check(factory_->CreateFormatConverter(&converter_), "format");
-        Check(converter_->Initialize(
-                  frame_.get(),
-                  premultiplied ? GUID_WICPixelFormat32bppPBGRA : GUID_WICPixelFormat32bppBGRA,
-                  WICBitmapDitherTypeNone, nullptr, 0, WICBitmapPaletteTypeCustom),
-              "format");
-        return converter_.get();
-    }
-
-    // `source` at width × height, or as it is when that is its size already.
-    IWICBitmapSource* Scaled(IWICBitmapSource* source, int width, int height) {
-        const Size natural = SizeOf(source);
-        if (width <= 0 || height <= 0 || natural == Size{width, height})
-            return source;
-        Check(factory_->CreateBitmapScaler(&scaler_), "scale");
-        Check(scaler_->Initialize(source, static_cast<UINT>(width), static_cast<UINT>(height),
-                                  WICBitmapInterpolationModeFant),
-              "scale");
-        return scaler_.get();
-    }
-
-    static Size SizeOf(IWICBitmapSource* source) {
-        UINT width = 0;
-        UINT height = 0;
-        Check(source->GetSize(&width, &height), "size");
-        return {static_cast<int>(width), static_cast<int>(height)};
-    }
-
-    static Pixels Copy(IWICBitmapSource* source) {
-        Pixels pixels;
-        const Size size = SizeOf(source);
-        pixels.width = size.Width;
-        pixels.height = size.Height;
-        pixels.data.resize(static_cast<std::size_t>(size.Width) * size.Height);
-        Check(source->CopyPixels(nullptr, static_cast<UINT>(size.Width) * 4,
-                                 static_cast<UINT>(pixels.data.size() * 4),
-                                 reinterpret_cast<BYTE*>(pixels.data.data())),
-              "pixels");
-        return pixels;
-    }
-
-private:
-    ComPtr<IWICImagingFactory> factory_;
-    ComPtr<IWICStream> stream_;
-    ComPtr<IWICBitmapDecoder> decoder_;
-    ComPtr<IWICBitmapFrameDecode> frame_;
-    ComPtr<IWICFormatConverter> converter_;
-    ComPtr<IWICBitmapScaler> scaler_;
+// Red, green, blue, alpha: 4 bytes a pixel, as stb_image gives them.
+struct Rgba {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> bytes;
 };
 
+struct StbFree {
+    void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
+};
+
+Rgba DecodeRgba(std::string_view png) {
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    const std::unique_ptr<stbi_uc, StbFree> decoded(
+        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()),
+                              static_cast<int>(png.size()), &width, &height, &channels, 4));
+    if (!decoded || width <= 0 || height <= 0)
+        Broken("PNG");
+    const std::size_t size = static_cast<std::size_t>(width) * height * 4;
+    return {width, height, {decoded.get(), decoded.get() + size}};
+}
+
+void Premultiply(Rgba& picture) {
+    for (std::size_t i = 0; i < picture.bytes.size(); i += 4)
+        for (std::size_t c = 0; c < 3; ++c)
+            picture.bytes[i + c] = static_cast<unsigned char>(
+                (picture.bytes[i + c] * picture.bytes[i + 3] + 127) / 255);
+}
+
+// Averages over the area each new pixel covers when shrinking (a box filter, as a Fant scaler
+// does); smooth cubic interpolation when enlarging.
+Rgba Scale(const Rgba& picture, int width, int height, bool premultiplied) {
+    const bool shrinking = width <= picture.width && height <= picture.height;
+    Rgba scaled{width, height,
+                std::vector<unsigned char>(static_cast<std::size_t>(width) * height * 4)};
+    if (!stbir_resize_uint8_generic(
+            picture.bytes.data(), picture.width, picture.height, picture.width * 4,
+            scaled.bytes.data(), width, height, width * 4, 4, 3,
+            premultiplied ? STBIR_FLAG_ALPHA_PREMULTIPLIED : 0, STBIR_EDGE_CLAMP,
+            shrinking ? STBIR_FILTER_BOX : STBIR_FILTER_CATMULLROM, STBIR_COLORSPACE_LINEAR,
+            nullptr))
+        Broken("scale");
+    return scaled;
+}
+
+Pixels ToBgra(const Rgba& picture) {
+    Pixels pixels{picture.width, picture.height,
+                  std::vector<std::uint32_t>(picture.bytes.size() / 4)};
+    for (std::size_t i = 0; i < pixels.data.size(); ++i) {
+        const unsigned char* p = &picture.bytes[i * 4];
+        pixels.data[i] = (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) |
+                         (std::uint32_t{p[1]} << 8) | p[2];
+    }
+    return pixels;
+}
+
 // Decodes a PNG, scaled to width × height when they are not zero. Colours come premultiplied by
-// alpha when `premultiplied` (for blending), straight otherwise (for an icon). Scaling after
-// premultiplying keeps the colour of transparent pixels out of the edges.
+// alpha when `premultiplied` (for blending), straight otherwise (for an icon; the resizer then
+// weighs colours by alpha itself). Scaling after premultiplying keeps the colour of transparent
+// pixels out of the edges.
 Pixels Decode(std::string_view png, bool premultiplied, int width = 0, int height = 0) {
-    Decoder decoder(png);
-    return Decoder::Copy(decoder.Scaled(decoder.Converted(premultiplied), width, height));
+    Rgba picture = DecodeRgba(png);
+    if (premultiplied)
+        Premultiply(picture);
+    if (width > 0 && height > 0 && (width != picture.width || height != picture.height))
+        picture = Scale(picture, width, height, premultiplied);
+    return ToBgra(picture);
 }
 
 // Premultiplied "over": the picture plus what its transparency lets through, one pixel.
@@ -154,11 +131,11 @@ std::uint32_t Opaque(COLORREF colour) {
 } // namespace
 
 Size PngSize(std::string_view png) {
-    // WIC decodes the whole picture just to be asked its size. The pixels are checked when the
-    // picture is first drawn.
+    // Read from the header alone: the pixels are decoded, and checked, when the picture is
+    // first drawn, at the size it is drawn.
     constexpr std::string_view signature = "\x89PNG\r\n\x1a\n";
     if (png.size() < 24 || png.substr(0, 8) != signature || png.substr(12, 4) != "IHDR")
-        Check(E_FAIL, "PNG");
+        Broken("PNG");
     auto number = [&](std::size_t at) {
         int value = 0;
         for (std::size_t i = at; i < at + 4; ++i)
@@ -168,23 +145,21 @@ Size PngSize(std::string_view png) {
     return {number(16), number(20)};
 }
 
-HICON CreateIconFromPng(std::string_view png, int width, int height) {
+IconHandle CreateIconFromPng(std::string_view png, int width, int height) {
     const Pixels pixels = Decode(png, false, width, height);
     std::uint32_t* bits = nullptr;
-    HBITMAP colour = CreateDib(pixels.width, pixels.height, &bits);
+    const Bitmap colour = CreateDib(pixels.width, pixels.height, &bits);
     if (!colour)
         throw Error(texts::icon_not_created);
     std::copy(pixels.data.begin(), pixels.data.end(), bits);
     // With a 32-bit colour bitmap the alpha channel is the mask; the monochrome mask is still
-    // required and may stay all zero.
-    HBITMAP mask = ::CreateBitmap(pixels.width, pixels.height, 1, 1, nullptr);
+    // required and may stay all zero. The icon keeps copies of both.
+    const Bitmap mask(::CreateBitmap(pixels.width, pixels.height, 1, 1, nullptr));
     ICONINFO info{};
     info.fIcon = TRUE;
-    info.hbmColor = colour;
-    info.hbmMask = mask;
-    HICON icon = ::CreateIconIndirect(&info);
-    ::DeleteObject(colour);
-    ::DeleteObject(mask);
+    info.hbmColor = colour.get();
+    info.hbmMask = mask.get();
+    IconHandle icon(::CreateIconIndirect(&info));
     if (!icon)
         throw Error(texts::icon_not_created);
     return icon;
@@ -194,7 +169,7 @@ void Form::Native::BuildBackground() {
     if (client.Width <= 0 || client.Height <= 0)
         return;
     std::uint32_t* bits = nullptr;
-    HBITMAP bitmap = CreateDib(client.Width, client.Height, &bits);
+    Bitmap bitmap = CreateDib(client.Width, client.Height, &bits);
     if (!bitmap)
         throw Error(texts::window_not_drawn);
     std::fill(bits, bits + static_cast<std::size_t>(client.Width) * client.Height,
@@ -205,25 +180,15 @@ void Form::Native::BuildBackground() {
                                 : Rectangle{0, 0, picture_size.Width, picture_size.Height};
     if (!picture_png.empty() && place.Width > 0 && place.Height > 0) {
         if (picture_pixels_size != Size{place.Width, place.Height}) {
-            Pixels decoded;
-            try {
-                decoded = Decode(picture_png, true, place.Width, place.Height);
-            } catch (...) {
-                ::DeleteObject(bitmap);
-                throw;
-            }
+            Pixels decoded = Decode(picture_png, true, place.Width, place.Height);
             picture_pixels = std::move(decoded.data);
             picture_pixels_size = {decoded.width, decoded.height};
         }
         Blend(picture_pixels, picture_pixels_size, {place.X, place.Y}, bits, client);
     }
 
-    if (background_brush)
-        ::DeleteObject(background_brush);
-    if (background)
-        ::DeleteObject(background);
-    background = bitmap;
-    background_brush = ::CreatePatternBrush(bitmap);
+    background_brush.reset(::CreatePatternBrush(bitmap.get()));
+    background = std::move(bitmap);
     // The see-through labels paint from the background too.
     if (hwnd)
         ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);

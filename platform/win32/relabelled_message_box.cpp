@@ -30,19 +30,9 @@ LRESULT CALLBACK AnswerCancel(HWND box, UINT message, WPARAM wparam, LPARAM lpar
 // The width a push button needs to show its text whole: the text in the button's font, with an
 // average character and the 3-D edge on either side, as the box's own buttons have.
 int NeededWidth(HWND button) {
-    const std::wstring text = WindowText(button);
-    HDC dc = ::GetDC(button);
-    if (!dc)
-        return 0;
-    const HGDIOBJ old =
-        ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(button, WM_GETFONT, 0, 0)));
-    SIZE extent{};
-    ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-    TEXTMETRICW metrics{};
-    ::GetTextMetricsW(dc, &metrics);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(button, dc);
-    return extent.cx + 2 * (metrics.tmAveCharWidth + 2 * ::GetSystemMetrics(SM_CXEDGE));
+    const auto font = reinterpret_cast<HFONT>(::SendMessageW(button, WM_GETFONT, 0, 0));
+    const TextSize text = MeasureText(font, WindowText(button));
+    return text.width + 2 * (text.average_char_width + 2 * ::GetSystemMetrics(SM_CXEDGE));
 }
 
 struct RowButton {
@@ -150,13 +140,12 @@ int ShowRelabelledMessageBox(HWND owner, const std::wstring& text, const std::ws
     pending_labels = &labels;
     cancel_answer = cancel;
     const DWORD thread = ::GetCurrentThreadId();
-    HHOOK renaming = ::SetWindowsHookExW(WH_CBT, RenameOnActivation, nullptr, thread);
-    HHOOK fitting = ::SetWindowsHookExW(WH_CALLWNDPROCRET, FitOnceLaidOut, nullptr, thread);
-    const int answer = ::MessageBoxW(owner, text.c_str(), caption.c_str(), type);
-    if (fitting)
-        ::UnhookWindowsHookEx(fitting);
-    if (renaming)
-        ::UnhookWindowsHookEx(renaming);
+    int answer = 0;
+    {
+        const Hook renaming(::SetWindowsHookExW(WH_CBT, RenameOnActivation, nullptr, thread));
+        const Hook fitting(::SetWindowsHookExW(WH_CALLWNDPROCRET, FitOnceLaidOut, nullptr, thread));
+        answer = ::MessageBoxW(owner, text.c_str(), caption.c_str(), type);
+    }
     pending_labels = nullptr;
     cancel_answer = 0;
     return answer;

@@ -3,6 +3,7 @@
 #include "tests/support/dialog_answers.h"
 
 #include "platform/win32/native.h"
+#include "platform/win32/system_libraries.h"
 
 #include <oleacc.h>
 
@@ -490,13 +491,44 @@ std::vector<std::string> ScriptRecord(const std::filesystem::path& record) {
     return lines;
 }
 
+namespace {
+
+// Active Accessibility as a screen reader has it, loaded on the first question, from System32.
+struct ScreenReader {
+    decltype(::AccessibleObjectFromWindow)* object_from_window = nullptr;
+    decltype(::SysStringLen)* string_length = nullptr;
+    decltype(::SysFreeString)* free_string = nullptr;
+};
+
+const ScreenReader& LoadScreenReader() {
+    // The program loads Active Accessibility only when a screen reader first asks, and decodes
+    // its pictures without the Windows Imaging Component: until this first question neither may
+    // be in the process, however long the window has been open.
+    for (const wchar_t* dll : {L"oleacc.dll", L"windowscodecs.dll"})
+        if (::GetModuleHandleW(dll))
+            throw std::runtime_error(platform::Narrow(dll) +
+                                     " was loaded before a screen reader asked");
+    static const ScreenReader reader{
+        platform::SystemFunction<decltype(::AccessibleObjectFromWindow)>(
+            L"oleacc.dll", "AccessibleObjectFromWindow"),
+        platform::SystemFunction<decltype(::SysStringLen)>(L"oleaut32.dll", "SysStringLen"),
+        platform::SystemFunction<decltype(::SysFreeString)>(L"oleaut32.dll", "SysFreeString"),
+    };
+    if (!reader.object_from_window || !reader.string_length || !reader.free_string)
+        throw std::runtime_error("Active Accessibility cannot be loaded");
+    return reader;
+}
+
+} // namespace
+
 std::string AccessibleName(const platform::Control& control) {
-    // The object comes to us through COM, which a form without pictures has not yet needed.
+    static const ScreenReader& reader = LoadScreenReader();
+    // The object comes to us through COM, which the program starts only for screen readers.
     platform::InitializeCom();
     IAccessible* accessible = nullptr;
-    if (FAILED(::AccessibleObjectFromWindow(WindowOf(control), static_cast<DWORD>(OBJID_CLIENT),
-                                            __uuidof(IAccessible),
-                                            reinterpret_cast<void**>(&accessible))))
+    if (FAILED(reader.object_from_window(WindowOf(control), static_cast<DWORD>(OBJID_CLIENT),
+                                         __uuidof(IAccessible),
+                                         reinterpret_cast<void**>(&accessible))))
         throw std::runtime_error("the control has no accessible object");
     VARIANT self{};
     self.vt = VT_I4;
@@ -504,8 +536,9 @@ std::string AccessibleName(const platform::Control& control) {
     BSTR name = nullptr;
     const HRESULT result = accessible->get_accName(self, &name);
     accessible->Release();
-    std::string text = name ? platform::Narrow(std::wstring_view(name, ::SysStringLen(name))) : "";
-    ::SysFreeString(name);
+    std::string text =
+        name ? platform::Narrow(std::wstring_view(name, reader.string_length(name))) : "";
+    reader.free_string(name);
     if (FAILED(result))
         throw std::runtime_error("the control's accessible object has no name");
     return text;
@@ -527,22 +560,20 @@ Pixels Grab(const platform::Form& form) {
     pixels.width = client.right;
     pixels.height = client.bottom;
     std::uint32_t* bits = nullptr;
-    HBITMAP bitmap = platform::CreateDib(pixels.width, pixels.height, &bits);
+    const platform::Bitmap bitmap = platform::CreateDib(pixels.width, pixels.height, &bits);
     if (!bitmap)
         throw std::runtime_error("no room for a copy of the window");
-    HDC window_dc = ::GetDC(hwnd);
-    HDC memory = ::CreateCompatibleDC(window_dc);
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
-    // What the window shows, its controls included.
-    ::BitBlt(memory, 0, 0, pixels.width, pixels.height, window_dc, 0, 0, SRCCOPY);
-    ::GdiFlush();
+    {
+        const platform::WindowDc window_dc(hwnd);
+        const platform::MemoryDc memory(::CreateCompatibleDC(window_dc.get()));
+        const platform::Selection selected(memory.get(), bitmap.get());
+        // What the window shows, its controls included.
+        ::BitBlt(memory.get(), 0, 0, pixels.width, pixels.height, window_dc.get(), 0, 0, SRCCOPY);
+        ::GdiFlush();
+    }
     pixels.rgb.assign(bits, bits + static_cast<std::size_t>(pixels.width) * pixels.height);
     for (std::uint32_t& pixel : pixels.rgb)
         pixel &= 0xFFFFFFu;
-    ::SelectObject(memory, old);
-    ::DeleteDC(memory);
-    ::DeleteObject(bitmap);
-    ::ReleaseDC(hwnd, window_dc);
     return pixels;
 }
 

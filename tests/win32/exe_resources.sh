@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Reads the Windows exe back: it must carry exactly the manifest and the window's two pictures as
-# raw data, no icon or version information of its own, be a 64-bit GUI program, and import
-# nothing but DLLs that come with Windows.
+# raw data, no icon or version information of its own, be a 64-bit GUI program of at most 1 MiB,
+# and import exactly the KnownDLLs it needs.
 # Usage: exe_resources.sh korvo_settings.exe resources-folder
 set -u
 exe=$1
@@ -38,15 +38,25 @@ headers=$(x86_64-w64-mingw32-objdump -p "$exe") || fail "objdump cannot read $ex
 grep -q 'file format pei-x86-64' <<<"$headers" || fail "not an x86-64 PE file"
 grep -Eq '^Subsystem[[:space:]]+0*2[[:space:]]' <<<"$headers" || fail "not a GUI program"
 
-# The DLLs every Windows has (oleacc.dll is Active Accessibility, there since Windows 2000); a
-# MinGW runtime DLL (libstdc++, libgcc, libwinpthread) is not one.
-system_dlls=" kernel32.dll user32.dll gdi32.dll msvcrt.dll ole32.dll oleaut32.dll oleacc.dll advapi32.dll shell32.dll windowscodecs.dll comdlg32.dll msimg32.dll "
-imports=$(sed -nE 's/^[[:space:]]*DLL Name: (.*)$/\1/p' <<<"$headers" | tr 'A-Z' 'a-z')
-echo "imports:" $imports
-[ -n "$imports" ] || fail "no imports found"
-for dll in $imports; do
-    [[ "$system_dlls" == *" $dll "* ]] || fail "imports $dll, which Windows does not bring"
+# Exactly these imports, all KnownDLLs: Windows loads them from System32 whatever lies beside the
+# exe. Everything else (Active Accessibility, COM) is loaded from System32 when first needed, and
+# a MinGW runtime DLL (libstdc++, libgcc, libwinpthread) is not one of them.
+expected_imports="gdi32.dll kernel32.dll msvcrt.dll user32.dll"
+imports=$(sed -nE 's/^[[:space:]]*DLL Name: (.*)$/\1/p' <<<"$headers" | tr 'A-Z' 'a-z' | sort | xargs)
+echo "imports: $imports"
+[ "$imports" = "$expected_imports" ] ||
+    fail "imports '$imports', not exactly the KnownDLLs '$expected_imports'"
+for dll in ole32.dll oleaut32.dll oleacc.dll windowscodecs.dll; do
+    [[ " $imports " == *" $dll "* ]] && fail "imports $dll, which would load at every start"
 done
+
+# One file, small: at most 1 MiB as the zip ships it, stripped.
+stripped=$(mktemp) || fail "no temporary file"
+x86_64-w64-mingw32-strip -o "$stripped" "$exe" || fail "cannot strip a copy of $exe"
+size=$(stat -c %s "$stripped")
+rm -f "$stripped"
+echo "size, stripped: $size bytes"
+[ "$size" -le 1048576 ] || fail "the stripped exe is $size bytes, more than 1 MiB"
 
 [ "$failures" -eq 0 ] && echo "exe resources and imports: OK"
 exit $((failures > 0))

@@ -1,0 +1,75 @@
+#pragma once
+
+// Win32 handles that free themselves: whatever way a scope is left, thrown out of or not, what it
+// made is given back, each kind with its own call.
+
+#include "platform/win32/windows_api.h"
+
+#include <memory>
+#include <type_traits>
+
+namespace platform {
+
+namespace handle_deleters {
+struct GdiObject {
+    void operator()(HGDIOBJ object) const { ::DeleteObject(object); }
+};
+struct Icon {
+    void operator()(HICON icon) const { ::DestroyIcon(icon); }
+};
+struct MemoryDc {
+    void operator()(HDC dc) const { ::DeleteDC(dc); }
+};
+struct Hook {
+    void operator()(HHOOK hook) const { ::UnhookWindowsHookEx(hook); }
+};
+} // namespace handle_deleters
+
+template <class Handle, class Deleter>
+using Scoped = std::unique_ptr<std::remove_pointer_t<Handle>, Deleter>;
+
+// A bitmap, brush or font of our own making (DeleteObject).
+template <class Handle> using GdiObject = Scoped<Handle, handle_deleters::GdiObject>;
+using Bitmap = GdiObject<HBITMAP>;
+using Brush = GdiObject<HBRUSH>;
+// An icon of our own making (DestroyIcon).
+using IconHandle = Scoped<HICON, handle_deleters::Icon>;
+// A device context made by CreateCompatibleDC (DeleteDC).
+using MemoryDc = Scoped<HDC, handle_deleters::MemoryDc>;
+// A hook set by SetWindowsHookExW (UnhookWindowsHookEx).
+using Hook = Scoped<HHOOK, handle_deleters::Hook>;
+
+// A window's device context, the screen's for a null window, given back to it (ReleaseDC).
+class WindowDc {
+public:
+    explicit WindowDc(HWND window) : window_(window), dc_(::GetDC(window)) {}
+    WindowDc(const WindowDc&) = delete;
+    WindowDc& operator=(const WindowDc&) = delete;
+    ~WindowDc() {
+        if (dc_)
+            ::ReleaseDC(window_, dc_);
+    }
+    HDC get() const { return dc_; }
+
+private:
+    HWND window_;
+    HDC dc_;
+};
+
+// An object selected into a device context for as long as this lives; then the one it replaced.
+class Selection {
+public:
+    Selection(HDC dc, HGDIOBJ object) : dc_(dc), old_(dc ? ::SelectObject(dc, object) : nullptr) {}
+    Selection(const Selection&) = delete;
+    Selection& operator=(const Selection&) = delete;
+    ~Selection() {
+        if (old_ && old_ != HGDI_ERROR)
+            ::SelectObject(dc_, old_);
+    }
+
+private:
+    HDC dc_;
+    HGDIOBJ old_;
+};
+
+} // namespace platform
