@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The whole benchmark suite in one run: start-up and memory against a bare window of the same
-# toolkit (Qt under Xvfb, Qt offscreen, Win32 under Wine), one save against the floor of the disk,
+# The whole benchmark suite in one run: start-up and memory against a window with the same controls
+# built straight on the toolkit, and against a bare window of the same toolkit (Qt under Xvfb, Qt
+# offscreen, Win32 under Wine), one save against the floor of the disk,
 # the window's thread on Save (the script started through Wine and through the opener), and the
 # sizes of both programs. Installs what it needs, builds into build/bench and build/bench-windows,
 # and prints markdown (also left in build/bench/results.md) for BENCHMARKS.md. RUNS=n sets the
@@ -71,40 +72,69 @@ harness="$bench/bench/startup_harness"
     echo
     echo "### Start-up to the first painted frame, and peak memory"
     echo
-    echo "Median (min–max) of $runs starts each, alternating with the floor. Goals: ratio ≤ 1.15;"
-    echo "memory at most 4 MiB above the bare Qt window, 2 MiB above the bare Win32 window."
+    echo "Against the same controls: the program against the floor with the same fifteen controls,"
+    echo "texts, font, places and sizes, built straight on the toolkit (no picture, no icon, no"
+    echo "platform/, no screen-reader names). Times and memory: median (min–max) of $runs starts each;"
+    echo "ratio and memory above the floor: median over the rounds of the program against the floor"
+    echo "started beside it (who goes first swaps every round), with the middle half of the rounds in"
+    echo "brackets. Goals: start-up ≤ 1.10 × that floor, peak memory ≤ that floor + 1 MiB."
     echo
-    echo "| run | floor: bare window | program | ratio | floor peak RSS | program peak RSS | above floor |"
-    echo "| --- | --- | --- | --- | --- | --- | --- |"
+    echo "| run | floor: same controls | program | ratio | floor peak RSS | program peak RSS | above floor | goal |"
+    echo "| --- | --- | --- | --- | --- | --- | --- | --- |"
 } >"$out"
 
-startup() { # label, floor command..., --program, program command...
+startup() { # label, [--goal RATIO MIB], floor command..., --program, program command...
     local label=$1
     shift
-    "$harness" "$runs" "$label" --floor "$@" 2>/dev/null >>"$out" ||
-        echo "| $label | failed | | | | | |" >>"$out"
+    "$harness" "$runs" "$label" "$@" 2>/dev/null >>"$out" ||
+        echo "| $label | failed | | | | | | |" >>"$out"
 }
-startup "Qt, Xvfb (xcb)" "$bench/bench/bare_window" --program "$bench/bench/startup_bench"
-QT_QPA_PLATFORM=offscreen \
-    startup "Qt, offscreen" "$bench/bench/bare_window" --program "$bench/bench/startup_bench"
+pending="pending: Windows build failed — rerun \`bench/run.sh\`"
+startup "Qt, Xvfb (xcb)" --goal 1.10 1 --floor "$bench/bench/same_controls" \
+    --program "$bench/bench/startup_bench"
+QT_QPA_PLATFORM=offscreen startup "Qt, offscreen" --goal 1.10 1 \
+    --floor "$bench/bench/same_controls" --program "$bench/bench/startup_bench"
 if [ "$windows" = 1 ]; then
-    startup "Win32, Wine + Xvfb" "$wine64" "$wbench/bare_window.exe" \
+    startup "Win32, Wine + Xvfb" --goal 1.10 1 --floor "$wine64" "$wbench/same_controls.exe" \
         --program "$wine64" "$wbench/startup_bench.exe"
 else
-    echo "| Win32, Wine + Xvfb | pending: Windows build failed — rerun \`bench/run.sh\` | | | | | |" >>"$out"
+    echo "| Win32, Wine + Xvfb | $pending | | | | | | |" >>"$out"
 fi
 {
     echo
-    echo "What a single line of text costs by itself (the bare window against the same window with"
-    echo "one label), for reading the rows above:"
+    echo "Against a bare window of the same toolkit and size. Goal: peak memory ≤ the bare Win32"
+    echo "window + 2 MiB."
     echo
-    echo "| run | bare window | bare window + one label | ratio | bare peak RSS | + label peak RSS | above |"
+    echo "| run | floor: bare window | program | ratio | floor peak RSS | program peak RSS | above floor | goal |"
+    echo "| --- | --- | --- | --- | --- | --- | --- | --- |"
+} >>"$out"
+startup "Qt, Xvfb (xcb)" --goal 0 0 --floor "$bench/bench/bare_window" \
+    --program "$bench/bench/startup_bench"
+QT_QPA_PLATFORM=offscreen startup "Qt, offscreen" --goal 0 0 \
+    --floor "$bench/bench/bare_window" --program "$bench/bench/startup_bench"
+if [ "$windows" = 1 ]; then
+    startup "Win32, Wine + Xvfb" --goal 0 2 --floor "$wine64" "$wbench/bare_window.exe" \
+        --program "$wine64" "$wbench/startup_bench.exe"
+else
+    echo "| Win32, Wine + Xvfb | $pending | | | | | | |" >>"$out"
+fi
+{
+    echo
+    echo "What the toolkit's controls cost by themselves, for reading the rows above: the bare window"
+    echo "against the same window with one label, and against the floor with the same controls."
+    echo
+    echo "| run | bare window | the other floor | ratio | bare peak RSS | its peak RSS | above |"
     echo "| --- | --- | --- | --- | --- | --- | --- |"
 } >>"$out"
-startup "Qt, Xvfb (xcb)" "$bench/bench/bare_window" --program "$bench/bench/bare_window" --text
+startup "Qt, Xvfb (xcb): one label" --floor "$bench/bench/bare_window" \
+    --program "$bench/bench/bare_window" --text
+startup "Qt, Xvfb (xcb): the same controls" --floor "$bench/bench/bare_window" \
+    --program "$bench/bench/same_controls"
 if [ "$windows" = 1 ]; then
-    startup "Win32, Wine + Xvfb" "$wine64" "$wbench/bare_window.exe" \
+    startup "Win32, Wine + Xvfb: one label" --floor "$wine64" "$wbench/bare_window.exe" \
         --program "$wine64" "$wbench/bare_window.exe" --text
+    startup "Win32, Wine + Xvfb: the same controls" --floor "$wine64" "$wbench/bare_window.exe" \
+        --program "$wine64" "$wbench/same_controls.exe"
     # Wine's own processes for this prefix, shared by every program in it and not in the rows.
     shared=0
     for pid in $(pgrep -f 'wineserver|\.exe'); do

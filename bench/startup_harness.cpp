@@ -1,7 +1,12 @@
 // Starts two programs alternately, many times, and prints one markdown table row: the time from
 // the exec to the line each prints on its first painted frame, and peak resident memory.
 //
-//   startup_harness RUNS LABEL --floor COMMAND... --program COMMAND...
+//   startup_harness RUNS LABEL [--goal RATIO MIB] --floor COMMAND... --program COMMAND...
+//
+// The ratio and the memory above the floor are medians over the rounds, each round's program
+// against the floor started right beside it, with the middle half of the rounds in brackets: a
+// wide bracket means a noisy machine and a run to repeat. With --goal the row ends with whether
+// the medians are within RATIO and MIB of the floor, or by how much they miss (0: no such goal).
 //
 // Every run goes through a fresh middle process that starts the command and reaps it: its
 // RUSAGE_CHILDREN then holds the peak of that command's whole tree (everything in it that was
@@ -124,11 +129,22 @@ struct Summary {
     double median, min, max;
 };
 
+double Quantile(const std::vector<double>& sorted, double q) {
+    const double at = q * static_cast<double>(sorted.size() - 1);
+    const auto below = static_cast<std::size_t>(at);
+    const std::size_t above = std::min(below + 1, sorted.size() - 1);
+    return sorted[below] + (sorted[above] - sorted[below]) * (at - static_cast<double>(below));
+}
+
 Summary Summarise(std::vector<double> values) {
     std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    return {median, values.front(), values.back()};
+    return {Quantile(values, 0.5), values.front(), values.back()};
+}
+
+// The median with its lower and upper quartile (in min and max).
+Summary Quartiles(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return {Quantile(values, 0.5), Quantile(values, 0.25), Quantile(values, 0.75)};
 }
 
 std::string Format(const char* format, double a, double b, double c) {
@@ -137,21 +153,47 @@ std::string Format(const char* format, double a, double b, double c) {
     return text;
 }
 
+// A limit of 0 or less is no goal.
+std::string Goal(double ratio, double mib, double max_ratio, double max_mib) {
+    char ratio_text[96] = "", mib_text[96] = "";
+    if (max_ratio > 0 && ratio <= max_ratio)
+        std::snprintf(ratio_text, sizeof ratio_text, "≤ %.2f ×: met", max_ratio);
+    else if (max_ratio > 0)
+        std::snprintf(ratio_text, sizeof ratio_text, "≤ %.2f ×: **missed by %.2f**", max_ratio,
+                      ratio - max_ratio);
+    if (max_mib > 0 && mib <= max_mib)
+        std::snprintf(mib_text, sizeof mib_text, "+%.0f MiB: met", max_mib);
+    else if (max_mib > 0)
+        std::snprintf(mib_text, sizeof mib_text, "+%.0f MiB: **missed by %.1f MiB**", max_mib,
+                      mib - max_mib);
+    if (!*ratio_text && !*mib_text)
+        return "—";
+    return std::string(ratio_text) + (*ratio_text && *mib_text ? "; " : "") + mib_text;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 7)
         return std::fprintf(stderr,
-                            "usage: %s RUNS LABEL --floor COMMAND... --program COMMAND...\n",
+                            "usage: %s RUNS LABEL [--goal RATIO MIB] --floor COMMAND... "
+                            "--program COMMAND...\n",
                             argv[0]),
                2;
     const int runs = std::atoi(argv[1]);
     const std::string label = argv[2];
     std::vector<char*> floor, program;
     std::vector<char*>* into = nullptr;
+    double max_ratio = 0, max_mib = 0;
+    bool goal = false;
     for (int i = 3; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--floor")
+        if (!into && arg == "--goal" && i + 2 < argc) {
+            goal = true;
+            max_ratio = std::atof(argv[i + 1]);
+            max_mib = std::atof(argv[i + 2]);
+            i += 2;
+        } else if (arg == "--floor")
             into = &floor;
         else if (arg == "--program")
             into = &program;
@@ -170,7 +212,7 @@ int main(int argc, char** argv) {
     }
     // Alternating, and swapping who goes first every round, so drift in the machine's load
     // falls on both alike.
-    std::vector<double> floor_ms, floor_rss, program_ms, program_rss;
+    std::vector<double> floor_ms, floor_rss, program_ms, program_rss, ratios, above;
     for (int i = 0; i < runs; ++i) {
         for (int k = 0; k < 2; ++k) {
             const bool is_floor = (k == 0) == (i % 2 == 0);
@@ -178,14 +220,21 @@ int main(int argc, char** argv) {
             (is_floor ? floor_ms : program_ms).push_back(run.ms);
             (is_floor ? floor_rss : program_rss).push_back(run.rss_kib / 1024);
         }
+        ratios.push_back(program_ms.back() / floor_ms.back());
+        above.push_back(program_rss.back() - floor_rss.back());
     }
     const Summary fm = Summarise(floor_ms), pm = Summarise(program_ms);
     const Summary fr = Summarise(floor_rss), pr = Summarise(program_rss);
-    std::printf(
-        "| %s | %s | %s | **%.2f** | %s | %s | **%+.1f MiB** |\n", label.c_str(),
-        Format("%.1f ms (%.1f–%.1f)", fm.median, fm.min, fm.max).c_str(),
-        Format("%.1f ms (%.1f–%.1f)", pm.median, pm.min, pm.max).c_str(), pm.median / fm.median,
-        Format("%.1f MiB (%.1f–%.1f)", fr.median, fr.min, fr.max).c_str(),
-        Format("%.1f MiB (%.1f–%.1f)", pr.median, pr.min, pr.max).c_str(), pr.median - fr.median);
+    const Summary ratio = Quartiles(ratios), mib = Quartiles(above);
+    std::printf("| %s | %s | %s | %s | %s | %s | %s |", label.c_str(),
+                Format("%.1f ms (%.1f–%.1f)", fm.median, fm.min, fm.max).c_str(),
+                Format("%.1f ms (%.1f–%.1f)", pm.median, pm.min, pm.max).c_str(),
+                Format("**%.2f** (%.2f–%.2f)", ratio.median, ratio.min, ratio.max).c_str(),
+                Format("%.1f MiB (%.1f–%.1f)", fr.median, fr.min, fr.max).c_str(),
+                Format("%.1f MiB (%.1f–%.1f)", pr.median, pr.min, pr.max).c_str(),
+                Format("**%+.1f MiB** (%+.1f–%+.1f)", mib.median, mib.min, mib.max).c_str());
+    if (goal)
+        std::printf(" %s |", Goal(ratio.median, mib.median, max_ratio, max_mib).c_str());
+    std::printf("\n");
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "window/mainform.h"
 
 int main() {
+    const platform::Application application;
     platform::Application::SetCompatibleTextRenderingDefault(false);
     Korvo_settings::mainform form;
     bench::ExitOnFirstPaint exit_on_first_paint(*form.GetNative()->window);

@@ -19,6 +19,7 @@ LRESULT CALLBACK AfterPaint(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
 } // namespace
 
 int main() {
+    const platform::Application application;
     platform::Application::SetCompatibleTextRenderingDefault(false);
     Korvo_settings::mainform form;
     HWND hwnd = form.GetNative()->hwnd;

@@ -45,11 +45,13 @@ protected:
             where = ZoomRectangle({image_.width(), image_.height()}, {width(), height()});
         if (where.Width <= 0 || where.Height <= 0)
             return;
+        // Scaled once per size, and drawn from the scaled image as it is: the backing store
+        // takes premultiplied ARGB32 without a conversion.
         if (scaled_.size() != QSize(where.Width, where.Height))
-            scaled_ = QPixmap::fromImage(image_.scaled(
-                where.Width, where.Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            scaled_ = image_.scaled(where.Width, where.Height, Qt::IgnoreAspectRatio,
+                                    Qt::SmoothTransformation);
         QPainter painter(this);
-        painter.drawPixmap(where.X, where.Y, scaled_);
+        painter.drawImage(where.X, where.Y, scaled_);
     }
 
     void closeEvent(QCloseEvent* event) override {
@@ -66,7 +68,7 @@ private:
     bool closing_ = false;
     QImage image_;
     ImageLayout layout_ = ImageLayout::None;
-    QPixmap scaled_;
+    QImage scaled_;
 };
 
 FormWindow* WindowOf(const Form& form) {
