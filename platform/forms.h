@@ -2,7 +2,12 @@
 
 // A small window toolkit of our own: one fixed-size form with labels, editable drop-down lists and
 // buttons, a message box and the pictures built into the program. Texts are UTF-8 throughout.
-// Each platform implements it once (platform/qt, platform/win32); nothing here names either.
+// Each platform implements it once (platform/qt, platform/win32); nothing here names either. The
+// sizes are in platform/geometry.h, the application object and the message box in
+// platform/application.h; both come with this header.
+
+#include "platform/application.h"
+#include "platform/geometry.h"
 
 #include <functional>
 #include <memory>
@@ -12,31 +17,6 @@
 
 namespace platform {
 
-struct Point {
-    int X = 0;
-    int Y = 0;
-    friend bool operator==(const Point&, const Point&) = default;
-};
-
-struct Size {
-    int Width = 0;
-    int Height = 0;
-    friend bool operator==(const Size&, const Size&) = default;
-};
-
-struct SizeF {
-    double Width = 0;
-    double Height = 0;
-};
-
-struct Rectangle {
-    int X = 0;
-    int Y = 0;
-    int Width = 0;
-    int Height = 0;
-    friend bool operator==(const Rectangle&, const Rectangle&) = default;
-};
-
 // Colours a control can be given. Default means "the toolkit's own": the window's background
 // for labels, the system's for the rest.
 enum class Color { Default, White, Black, Transparent, ButtonHighlight };
@@ -44,7 +24,6 @@ enum class Color { Default, White, Black, Transparent, ButtonHighlight };
 enum class AutoScaleMode { None, Font };
 enum class ImageLayout { None, Zoom };
 enum class FormBorderStyle { Sizable, FixedSingle };
-enum class DialogResult { None, OK };
 
 // A picture built into the program: the bytes of a PNG file, decoded by the toolkit when drawn.
 struct Image {
@@ -251,32 +230,6 @@ private:
     Size client_size_;
     std::string name_;
     std::string title_;
-};
-
-class Application {
-public:
-    // The toolkit's application object for as long as this lives: the program's entry makes one
-    // before its window and lets it go after the loop, and the toolkit's shutdown runs then (Qt
-    // hands the clipboard to the desktop's clipboard manager; Win32 ends COM if it was started).
-    // Without one the toolkit makes its own on first use and keeps it to the end of the process.
-    Application();
-    Application(const Application&) = delete;
-    Application& operator=(const Application&) = delete;
-    ~Application();
-
-    // Chooses the system's own text renderer for controls that offer the choice; call it before
-    // any form exists. Creates the toolkit's application object on first use.
-    static void SetCompatibleTextRenderingDefault(bool on);
-    // Shows the form and runs the message loop until it is closed. An exception from a Click
-    // handler is caught here and shown in the error dialog (continue or quit) in Russian; quit
-    // ends the process at once with exit code 1.
-    static void Run(Form& form);
-};
-
-class MessageBox {
-public:
-    // A modal message with a single OK button and no icon, over the active window.
-    static DialogResult Show(const std::string& text, const std::string& caption);
 };
 
 } // namespace platform

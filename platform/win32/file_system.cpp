@@ -2,48 +2,17 @@
 
 #include "platform/error.h"
 #include "platform/texts.h"
+#include "platform/win32/reasons.h"
 #include "platform/win32/rights.h"
+#include "platform/win32/save_failure.h"
+#include "platform/win32/temporary_file.h"
 #include "platform/win32/unicode.h"
 #include "platform/win32/windows_api.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cwchar>
 
 namespace platform {
 namespace {
-
-std::wstring FormatSystemMessage(DWORD error, DWORD language) {
-    wchar_t* buffer = nullptr;
-    const DWORD length = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, language, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring message;
-    if (length != 0 && buffer)
-        message.assign(buffer, length);
-    if (buffer)
-        ::LocalFree(buffer);
-    return message;
-}
-
-// The system's own words for the error: in Russian where Windows has them, else in the language
-// of the installation. Its messages end in a full stop and a line break, which our sentence
-// supplies itself.
-std::string Reason(DWORD error) {
-    std::wstring message = FormatSystemMessage(error, MAKELANGID(LANG_RUSSIAN, SUBLANG_DEFAULT));
-    if (message.empty())
-        message = FormatSystemMessage(error, 0);
-    while (!message.empty() && (message.back() == L'\r' || message.back() == L'\n' ||
-                                message.back() == L'.' || message.back() == L' '))
-        message.pop_back();
-    if (message.empty())
-        return texts::SystemError(static_cast<long>(error));
-    return Narrow(message);
-}
-
-[[noreturn]] void Fail(const std::string& path, DWORD error) {
-    throw SaveError(texts::SaveFailed(path, Reason(error)));
-}
 
 std::wstring FullPathOf(const std::wstring& path) {
     DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
@@ -57,71 +26,6 @@ std::wstring FullPathOf(const std::wstring& path) {
         size = length;
     }
     return path;
-}
-
-// A name no other file in the folder has yet; CREATE_NEW makes sure of it, and a clash (another
-// copy of the program saving at the same moment) just tries the next one.
-std::wstring CandidateName(const std::wstring& target, unsigned attempt) {
-    LARGE_INTEGER now{};
-    ::QueryPerformanceCounter(&now);
-    wchar_t suffix[48];
-    std::swprintf(suffix, sizeof suffix / sizeof *suffix, L".%08lx%08lx.tmp",
-                  static_cast<unsigned long>(::GetCurrentProcessId()),
-                  static_cast<unsigned long>(now.LowPart + attempt * 7919u));
-    return target + suffix;
-}
-
-// Removes the temporary file unless the move took it over.
-struct TemporaryFile {
-    std::wstring name;
-    HANDLE handle = INVALID_HANDLE_VALUE;
-    bool moved = false;
-    ~TemporaryFile() {
-        if (handle != INVALID_HANDLE_VALUE)
-            ::CloseHandle(handle);
-        if (!moved && !name.empty())
-            ::DeleteFileW(name.c_str());
-    }
-};
-
-// Under Wine a file-size limit of the Unix side ends the process inside WriteFile, where no
-// Windows program can catch it, and a power cut does the same on Windows: the temporary file
-// stays. The next save removes those whose program is gone; a running copy's is left alone.
-void RemoveAbandonedTemporaries(const std::wstring& target) {
-    const std::size_t slash = target.rfind(L'\\') + 1;
-    const std::wstring folder = target.substr(0, slash);
-    const std::wstring prefix = target.substr(slash) + L".";
-    WIN32_FIND_DATAW found;
-    const HANDLE search = ::FindFirstFileW((target + L".*.tmp").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        // Exactly what CandidateName makes: the owner's process id, then eight more hex digits.
-        const std::wstring name = found.cFileName;
-        if (name.size() != prefix.size() + 16 + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
-            name.compare(prefix.size() + 16, 4, L".tmp") != 0 ||
-            name.substr(prefix.size(), 16).find_first_not_of(L"0123456789abcdef") !=
-                std::wstring::npos)
-            continue;
-        const DWORD owner = std::wcstoul(name.substr(prefix.size(), 8).c_str(), nullptr, 16);
-        const HANDLE process =
-            ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, owner);
-        if (process) {
-            // A process id is given out again once its process is gone, after a restart even to
-            // the very process saving now: a process younger than the file did not make it.
-            FILETIME created{}, exited{}, kernel{}, user{};
-            const bool younger = ::GetProcessTimes(process, &created, &exited, &kernel, &user) &&
-                                 ::CompareFileTime(&created, &found.ftCreationTime) > 0;
-            const bool running = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-            ::CloseHandle(process);
-            if (running && !younger)
-                continue;
-        } else if (::GetLastError() != ERROR_INVALID_PARAMETER) {
-            continue; // a process we may not look at is not known to be gone
-        }
-        ::DeleteFileW((folder + name).c_str());
-    } while (::FindNextFileW(search, &found));
-    ::FindClose(search);
 }
 
 // Refuses a target that is a folder or marked read-only. MoveFileExW does the same on Windows, but
@@ -196,51 +100,29 @@ bool HeldByAnotherProgram(const std::wstring& path) {
     return !file && ::GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
-} // namespace
-
-std::string FullPath(const std::string& path) {
-    return Narrow(FullPathOf(Widen(path)));
-}
-
-void ReplaceFile(const std::string& path, std::string_view content) {
-    const std::wstring given = FullPathOf(Widen(path));
-    const std::string shown = Narrow(given);
-    const OldFile old = FindOldFile(given, shown);
-    const std::wstring& target = old.path;
-
-    DWORD old_attributes = INVALID_FILE_ATTRIBUTES;
-    CheckTarget(target, shown, old_attributes);
-    // The new file looks like the old one: hidden stays hidden, and so on.
+// The attributes the new file takes from the old one: hidden stays hidden, and so on.
+DWORD KeptAttributes(DWORD old_attributes) {
     constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
     DWORD attributes =
         old_attributes == INVALID_FILE_ATTRIBUTES ? FILE_ATTRIBUTE_NORMAL : (old_attributes & kept);
     if (attributes == 0)
         attributes = FILE_ATTRIBUTE_NORMAL;
+    return attributes;
+}
 
-    RemoveAbandonedTemporaries(target);
-    TemporaryFile temporary;
-    for (unsigned attempt = 0; temporary.handle == INVALID_HANDLE_VALUE; ++attempt) {
-        const std::wstring name = CandidateName(target, attempt);
-        temporary.handle =
-            ::CreateFileW(name.c_str(), GENERIC_WRITE | READ_CONTROL | WRITE_DAC | WRITE_OWNER, 0,
-                          nullptr, CREATE_NEW, attributes, nullptr);
-        if (temporary.handle != INVALID_HANDLE_VALUE) {
-            temporary.name = name;
-            break;
-        }
-        const DWORD error = ::GetLastError();
-        if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt == 100)
-            Fail(shown, error);
-    }
-    // Before the content goes in: no one gets to read it under the folder's wider rights.
+// Before the content goes in: no one gets to read it under the folder's wider rights.
+void GiveOldRights(const TemporaryFile& temporary, const OldFile& old, const std::string& shown) {
     if (old.exists) {
         if (const DWORD error = GiveRights(temporary.handle, temporary.name, old.rights))
             throw SaveError(texts::SaveFailed(shown, texts::RightsNotKept(Reason(error))));
     }
+}
 
-    // A write may take fewer bytes than asked and still report success (Wine does on a full
-    // disk), so every count is checked and the rest written again.
+// Writes `content` into the temporary file, flushes it and closes it. A write may take fewer bytes
+// than asked and still report success (Wine does on a full disk), so every count is checked and
+// the rest written again.
+void WriteAndClose(TemporaryFile& temporary, std::string_view content, const std::string& shown) {
     const char* data = content.data();
     std::size_t left = content.size();
     while (left > 0) {
@@ -259,12 +141,14 @@ void ReplaceFile(const std::string& path, std::string_view content) {
     temporary.handle = INVALID_HANDLE_VALUE;
     if (!::CloseHandle(handle))
         Fail(shown, ::GetLastError());
+}
 
-    // Windows refuses to rename over a file that is open, and the old file may be open for a
-    // moment: another copy of the program finishing its own move holds it until its MoveFileExW
-    // returns, a reader may be copying it. So a refused move is tried again for about a second
-    // before the save counts as failed. The old file may also have been marked read-only
-    // meanwhile, which is final.
+// Windows refuses to rename over a file that is open, and the old file may be open for a moment:
+// another copy of the program finishing its own move holds it until its MoveFileExW returns, a
+// reader may be copying it. So a refused move is tried again for about a second before the save
+// counts as failed. The old file may also have been marked read-only meanwhile, which is final.
+void MoveOver(TemporaryFile& temporary, const std::wstring& target, const std::string& shown,
+              DWORD& old_attributes) {
     for (int attempt = 0;; ++attempt) {
         CheckTarget(target, shown, old_attributes);
         if (::MoveFileExW(temporary.name.c_str(), target.c_str(),
@@ -278,6 +162,30 @@ void ReplaceFile(const std::string& path, std::string_view content) {
         ::Sleep(20);
     }
     temporary.moved = true;
+}
+
+} // namespace
+
+std::string FullPath(const std::string& path) {
+    return Narrow(FullPathOf(Widen(path)));
+}
+
+void ReplaceFile(const std::string& path, std::string_view content) {
+    const std::wstring given = FullPathOf(Widen(path));
+    const std::string shown = Narrow(given);
+    const OldFile old = FindOldFile(given, shown);
+    const std::wstring& target = old.path;
+
+    DWORD old_attributes = INVALID_FILE_ATTRIBUTES;
+    CheckTarget(target, shown, old_attributes);
+    const DWORD attributes = KeptAttributes(old_attributes);
+
+    RemoveAbandonedTemporaries(target);
+    TemporaryFile temporary;
+    CreateTemporary(temporary, target, attributes, shown);
+    GiveOldRights(temporary, old, shown);
+    WriteAndClose(temporary, content, shown);
+    MoveOver(temporary, target, shown, old_attributes);
 }
 
 } // namespace platform

@@ -5,8 +5,8 @@
 
 #include "platform/forms.h"
 
-#include "platform/win32/unicode.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/unicode.h"
 #include "platform/win32/windows_api.h"
 
 #include <cstdint>
@@ -87,6 +87,11 @@ struct Form::Native {
     // The control that had the focus when the window was last deactivated.
     HWND focus = nullptr;
 };
+
+// Registers the window class of forms, once (form_procedure.cpp). Throws ToolkitError.
+void RegisterFormClass();
+// Puts the focus back on the control that had it, else on the first of the tab order.
+void RestoreFocus(Form::Native& form);
 
 // The control whose window `hwnd` is, or a child of (the edit field of a combo box); null if none.
 Control* ControlFromWindow(HWND hwnd);

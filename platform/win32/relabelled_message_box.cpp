@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 namespace platform {
@@ -40,10 +41,8 @@ struct RowButton {
     RECT rect; // in the box's client area
 };
 
-// Gives every button of the box's row the width the widest text needs (never less than it has),
-// keeps the gaps between them and the row centred, or right-aligned where the box put it so,
-// and widens the box about its middle when the row would come closer to its edges than before.
-void FitButtons(HWND box) {
+// The box's visible push buttons from left to right, where they lie in its client area.
+std::vector<RowButton> ButtonRow(HWND box) {
     std::vector<RowButton> row;
     for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
         wchar_t name[16] = {};
@@ -56,10 +55,14 @@ void FitButtons(HWND box) {
         ::MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&rect), 2);
         row.push_back({child, rect});
     }
-    if (row.empty())
-        return;
     std::sort(row.begin(), row.end(),
               [](const RowButton& a, const RowButton& b) { return a.rect.left < b.rect.left; });
+    return row;
+}
+
+// The width every button gets: what the widest text needs, never less than a button has. None
+// when every text fits already.
+std::optional<int> FittingWidth(const std::vector<RowButton>& row) {
     int width = 0;
     bool too_narrow = false;
     for (const RowButton& button : row) {
@@ -69,7 +72,30 @@ void FitButtons(HWND box) {
         width = std::max({width, has, needs});
     }
     if (!too_narrow)
+        return std::nullopt;
+    return width;
+}
+
+// Widens the box about its middle by `grow` pixels; `client` becomes its new client area.
+void WidenBox(HWND box, int grow, RECT& client) {
+    RECT frame;
+    ::GetWindowRect(box, &frame);
+    ::SetWindowPos(box, nullptr, frame.left - grow / 2, frame.top, frame.right - frame.left + grow,
+                   frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    ::GetClientRect(box, &client);
+}
+
+// Gives every button of the box's row the width the widest text needs (never less than it has),
+// keeps the gaps between them and the row centred, or right-aligned where the box put it so,
+// and widens the box about its middle when the row would come closer to its edges than before.
+void FitButtons(HWND box) {
+    const std::vector<RowButton> row = ButtonRow(box);
+    if (row.empty())
         return;
+    const std::optional<int> fitting = FittingWidth(row);
+    if (!fitting)
+        return;
+    const int width = *fitting;
 
     const int count = static_cast<int>(row.size());
     const int gap = count > 1 ? std::max(0L, row[1].rect.left - row[0].rect.right) : 0;
@@ -80,14 +106,8 @@ void FitButtons(HWND box) {
     const int right_margin = client.right - row.back().rect.right;
     const bool centred = std::abs(left_margin - right_margin) <= 2;
     const int margin = std::max(0, std::min(left_margin, right_margin));
-    if (const int grow = row_width + 2 * margin - client.right; grow > 0) {
-        RECT frame;
-        ::GetWindowRect(box, &frame);
-        ::SetWindowPos(box, nullptr, frame.left - grow / 2, frame.top,
-                       frame.right - frame.left + grow, frame.bottom - frame.top,
-                       SWP_NOZORDER | SWP_NOACTIVATE);
-        ::GetClientRect(box, &client);
-    }
+    if (const int grow = row_width + 2 * margin - client.right; grow > 0)
+        WidenBox(box, grow, client);
     int x = centred ? (client.right - row_width) / 2 : client.right - margin - row_width;
     for (const RowButton& button : row) {
         ::MoveWindow(button.window, x, button.rect.top, width, button.rect.bottom - button.rect.top,

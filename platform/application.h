@@ -1,0 +1,39 @@
+#pragma once
+
+// The toolkit's application object, its message loop and its message box (platform/forms.h).
+
+#include <string>
+
+namespace platform {
+
+class Form;
+
+enum class DialogResult { None, OK };
+
+class Application {
+public:
+    // The toolkit's application object for as long as this lives: the program's entry makes one
+    // before its window and lets it go after the loop, and the toolkit's shutdown runs then (Qt
+    // hands the clipboard to the desktop's clipboard manager; Win32 ends COM if it was started).
+    // Without one the toolkit makes its own on first use and keeps it to the end of the process.
+    Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+    ~Application();
+
+    // Chooses the system's own text renderer for controls that offer the choice; call it before
+    // any form exists. Creates the toolkit's application object on first use.
+    static void SetCompatibleTextRenderingDefault(bool on);
+    // Shows the form and runs the message loop until it is closed. An exception from a Click
+    // handler is caught here and shown in the error dialog (continue or quit) in Russian; quit
+    // ends the process at once with exit code 1.
+    static void Run(Form& form);
+};
+
+class MessageBox {
+public:
+    // A modal message with a single OK button and no icon, over the active window.
+    static DialogResult Show(const std::string& text, const std::string& caption);
+};
+
+} // namespace platform

@@ -1,0 +1,82 @@
+#include "platform/error.h"
+#include "platform/texts.h"
+#include "platform/win32/accessibility.h"
+#include "platform/win32/native.h"
+
+// A control's own window: made inside the form's, keeping what it shows while it has none, and
+// found again from its handle.
+
+namespace platform {
+namespace {
+
+// Marks our controls' windows with the Control they belong to.
+constexpr wchar_t control_property[] = L"KorvoSettingsControl";
+
+} // namespace
+
+Control::Native::~Native() {
+    if (hwnd) {
+        ::RemovePropW(hwnd, control_property);
+        ::DestroyWindow(hwnd);
+    }
+}
+
+void Control::NativeDeleter::operator()(Native* native) const {
+    delete native;
+}
+
+void Control::Native::CreateWindowIn(HWND form, int id, HFONT font) {
+    hwnd = ::CreateWindowExW(0, WindowClass(), L"", Style(), 0, 0, 0, 0, form,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                             ::GetModuleHandleW(nullptr), nullptr);
+    if (!hwnd)
+        throw ToolkitError(texts::control_not_created);
+    ::SetPropW(hwnd, control_property, control);
+    ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    Restore();
+    // Announced by its caption, else by its own text. The system's own objects name a list after
+    // its text (Wine) or after whichever static text comes before it in the window order
+    // (Windows), which here is not always its caption.
+    SetAccessibleName(hwnd, Widen(accessible_name));
+}
+
+void Control::Native::DestroyWindow() {
+    if (!hwnd)
+        return;
+    Keep();
+    HWND window = hwnd;
+    hwnd = nullptr;
+    ::RemovePropW(window, control_property);
+    ::DestroyWindow(window);
+}
+
+void Control::Native::Restore() {
+    ::SetWindowTextW(hwnd, Widen(text).c_str());
+}
+
+void Control::Native::Keep() {
+    text = Narrow(WindowText(hwnd));
+}
+
+void Control::Native::SetText(const std::string& new_text) {
+    if (hwnd)
+        ::SetWindowTextW(hwnd, Widen(new_text).c_str());
+    else
+        text = new_text;
+}
+
+void Control::Native::Place(Rectangle bounds, HFONT) {
+    ::SetWindowPos(hwnd, nullptr, bounds.X, bounds.Y, bounds.Width, bounds.Height,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+Control* ControlFromWindow(HWND hwnd) {
+    for (int depth = 0; hwnd && depth < 3; ++depth) {
+        if (auto* control = static_cast<Control*>(::GetPropW(hwnd, control_property)))
+            return control;
+        hwnd = ::GetParent(hwnd);
+    }
+    return nullptr;
+}
+
+} // namespace platform

@@ -1,0 +1,82 @@
+#include "platform/win32/temporary_file.h"
+
+#include "platform/win32/save_failure.h"
+
+#include <cstdio>
+#include <cwchar>
+
+namespace platform {
+namespace {
+
+// A name no other file in the folder has yet; CREATE_NEW makes sure of it, and a clash (another
+// copy of the program saving at the same moment) just tries the next one.
+std::wstring CandidateName(const std::wstring& target, unsigned attempt) {
+    LARGE_INTEGER now{};
+    ::QueryPerformanceCounter(&now);
+    wchar_t suffix[48];
+    std::swprintf(suffix, sizeof suffix / sizeof *suffix, L".%08lx%08lx.tmp",
+                  static_cast<unsigned long>(::GetCurrentProcessId()),
+                  static_cast<unsigned long>(now.LowPart + attempt * 7919u));
+    return target + suffix;
+}
+
+} // namespace
+
+// Under Wine a file-size limit of the Unix side ends the process inside WriteFile, where no
+// Windows program can catch it, and a power cut does the same on Windows: the temporary file
+// stays. The next save removes those whose program is gone; a running copy's is left alone.
+void RemoveAbandonedTemporaries(const std::wstring& target) {
+    const std::size_t slash = target.rfind(L'\\') + 1;
+    const std::wstring folder = target.substr(0, slash);
+    const std::wstring prefix = target.substr(slash) + L".";
+    WIN32_FIND_DATAW found;
+    const HANDLE search = ::FindFirstFileW((target + L".*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        // Exactly what CandidateName makes: the owner's process id, then eight more hex digits.
+        const std::wstring name = found.cFileName;
+        if (name.size() != prefix.size() + 16 + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
+            name.compare(prefix.size() + 16, 4, L".tmp") != 0 ||
+            name.substr(prefix.size(), 16).find_first_not_of(L"0123456789abcdef") !=
+                std::wstring::npos)
+            continue;
+        const DWORD owner = std::wcstoul(name.substr(prefix.size(), 8).c_str(), nullptr, 16);
+        const HANDLE process =
+            ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, owner);
+        if (process) {
+            // A process id is given out again once its process is gone, after a restart even to
+            // the very process saving now: a process younger than the file did not make it.
+            FILETIME created{}, exited{}, kernel{}, user{};
+            const bool younger = ::GetProcessTimes(process, &created, &exited, &kernel, &user) &&
+                                 ::CompareFileTime(&created, &found.ftCreationTime) > 0;
+            const bool running = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+            ::CloseHandle(process);
+            if (running && !younger)
+                continue;
+        } else if (::GetLastError() != ERROR_INVALID_PARAMETER) {
+            continue; // a process we may not look at is not known to be gone
+        }
+        ::DeleteFileW((folder + name).c_str());
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+}
+
+void CreateTemporary(TemporaryFile& temporary, const std::wstring& target, DWORD attributes,
+                     const std::string& shown) {
+    for (unsigned attempt = 0; temporary.handle == INVALID_HANDLE_VALUE; ++attempt) {
+        const std::wstring name = CandidateName(target, attempt);
+        temporary.handle =
+            ::CreateFileW(name.c_str(), GENERIC_WRITE | READ_CONTROL | WRITE_DAC | WRITE_OWNER, 0,
+                          nullptr, CREATE_NEW, attributes, nullptr);
+        if (temporary.handle != INVALID_HANDLE_VALUE) {
+            temporary.name = name;
+            break;
+        }
+        const DWORD error = ::GetLastError();
+        if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt == 100)
+            Fail(shown, error);
+    }
+}
+
+} // namespace platform
