@@ -6,52 +6,12 @@
 # tag; exits 1 when no such dialog shows up or it does not close.
 
 import sys
-import time
-import warnings
 
-import gi
-
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, Gio, GLib  # noqa: E402
-
-warnings.simplefilter("ignore", DeprecationWarning)
+from atspi_common import (Atspi, announce_screen_reader, children, descendants, text_of,
+                         wait_for)
 
 
-def wait_for(what, find, seconds=20):
-    deadline = time.monotonic() + seconds
-    while True:
-        found = find()
-        if found is not None:
-            return found
-        if time.monotonic() > deadline:
-            raise SystemExit("FAIL: " + what)
-        time.sleep(0.1)
-
-
-def children(node):
-    return [node.get_child_at_index(i) for i in range(node.get_child_count())]
-
-
-def descendants(node):
-    for child in children(node):
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
-
-
-def text_of(node):
-    if "Text" not in node.get_interfaces():
-        return node.get_name()
-    return Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node))
-
-
-# An assistive technology switches the desktop's toolkits on by saying a screen reader runs.
-session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
-                  GLib.Variant("(ssv)", ("org.a11y.Status", "ScreenReaderEnabled",
-                                         GLib.Variant("b", True))),
-                  None, Gio.DBusCallFlags.NONE, 5000, None)
+announce_screen_reader()
 
 pid, title = int(sys.argv[1]), sys.argv[2]
 desktop = Atspi.get_desktop(0)

@@ -7,16 +7,9 @@
 # Exits 0 when everything reads as it should, 1 with the reasons otherwise.
 
 import sys
-import time
-import warnings
 
-import gi
-
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, Gio, GLib  # noqa: E402
-
-# The typelib marks Action.get_action_name deprecated in favour of a get_name it does not carry.
-warnings.simplefilter("ignore", DeprecationWarning)
+from atspi_common import (Atspi, announce_screen_reader, children, descendants, text_of,
+                         wait_for)
 
 failures = []
 
@@ -26,39 +19,8 @@ def fail(message):
     print("FAIL: " + message, file=sys.stderr)
 
 
-def wait_for(what, find, seconds=20):
-    deadline = time.monotonic() + seconds
-    while True:
-        found = find()
-        if found is not None:
-            return found
-        if time.monotonic() > deadline:
-            raise SystemExit("FAIL: " + what)
-        time.sleep(0.1)
-
-
-def children(node):
-    return [node.get_child_at_index(i) for i in range(node.get_child_count())]
-
-
-def descendants(node):
-    for child in children(node):
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
-
-
 def role(node):
     return node.get_role_name()
-
-
-# A label's words: its text where it offers one (Qt's labels do not), else its name, which is
-# what a screen reader then speaks.
-def text_of(node):
-    if "Text" not in node.get_interfaces():
-        return node.get_name()
-    return Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node))
 
 
 def related(node, relation):
@@ -78,12 +40,7 @@ def press(node):
     Atspi.Action.do_action(node, names.index("Press"))
 
 
-# An assistive technology switches the desktop's toolkits on by saying a screen reader runs.
-session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
-                  GLib.Variant("(ssv)", ("org.a11y.Status", "ScreenReaderEnabled",
-                                         GLib.Variant("b", True))),
-                  None, Gio.DBusCallFlags.NONE, 5000, None)
+announce_screen_reader()
 
 pid = int(sys.argv[1])
 desktop = Atspi.get_desktop(0)
