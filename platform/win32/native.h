@@ -5,8 +5,8 @@
 
 #include "platform/forms.h"
 
-#include "platform/win32/unicode.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/unicode.h"
 #include "platform/win32/windows_api.h"
 
 #include <cstdint>
@@ -134,7 +134,11 @@ void AddLiveForm(Form::Native& form);
 void RemoveLiveForm(Form::Native& form);
 // The size a PNG declares in its header, without decoding it.
 Size PngSize(std::string_view png);
-// The PNG as an icon of the given size. Throws platform::Error.
-IconHandle CreateIconFromPng(std::string_view png, int width, int height);
+// The PNG, decoded once, as a big and a small icon of the given sizes. Throws platform::Error.
+struct Icons {
+    IconHandle big;
+    IconHandle small;
+};
+Icons CreateIconsFromPng(std::string_view png, Size big, Size small);
 
 } // namespace platform
