@@ -62,8 +62,8 @@ std::uint32_t Bgra(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint3
 }
 
 // One new pixel from its sums of premultiplied red, green, blue and alpha, each weighed by
-// overlap, over `area` (the weights' total). Straight colours come from the sums themselves, not
-// from a rounded premultiplied average, so a faint edge keeps its colour.
+// overlap, over `area` (the weights' total, on the sums' scale). Straight colours come from the
+// sums themselves, not from a rounded premultiplied average, so a faint edge keeps its colour.
 std::uint32_t AveragePixel(const std::uint64_t* total, std::uint64_t area, bool premultiplied) {
     std::uint32_t channel[4];
     for (int c = 0; c < 4; ++c)
@@ -96,23 +96,30 @@ std::vector<Share> Shares(int from, int to) {
     return shares;
 }
 
-// One source row, premultiplied, summed into the new row's columns by their overlaps.
-void SumRow(const unsigned char* row, const std::vector<Share>& columns, std::uint32_t to,
-            std::vector<std::uint32_t>& sums) {
+// One source row summed into the new row's columns by their overlaps, premultiplied on the way
+// without rounding: red, green and blue as colour × alpha, alpha as alpha × 255, so all four
+// share one scale and the rounding happens once, in AveragePixel.
+void SumRow(const unsigned char* row, const std::vector<Share>& columns, std::uint64_t to,
+            std::vector<std::uint64_t>& sums) {
     std::fill(sums.begin(), sums.end(), 0);
     for (std::size_t x = 0; x < columns.size(); ++x) {
         const unsigned char* p = row + x * 4;
-        const unsigned a = p[3];
-        const std::uint32_t pixel[4] = {PremultipliedChannel(p[0], a),
-                                        PremultipliedChannel(p[1], a),
-                                        PremultipliedChannel(p[2], a), a};
+        const std::uint64_t a = p[3];
+        const std::uint64_t r = p[0] * a, g = p[1] * a, b = p[2] * a, alpha = a * 255;
         const Share share = columns[x];
-        std::uint32_t* first = &sums[static_cast<std::size_t>(share.first) * 4];
-        for (int c = 0; c < 4; ++c)
-            first[c] += pixel[c] * share.weight;
-        if (share.weight < to)
-            for (int c = 0; c < 4; ++c)
-                first[4 + c] += pixel[c] * (to - share.weight);
+        std::uint64_t* first = &sums[static_cast<std::size_t>(share.first) * 4];
+        const std::uint64_t w = share.weight;
+        first[0] += r * w;
+        first[1] += g * w;
+        first[2] += b * w;
+        first[3] += alpha * w;
+        if (w < to) {
+            const std::uint64_t rest = to - w;
+            first[4] += r * rest;
+            first[5] += g * rest;
+            first[6] += b * rest;
+            first[7] += alpha * rest;
+        }
     }
 }
 
@@ -124,22 +131,24 @@ Pixels ShrinkToBgra(const Rgba& picture, int width, int height, bool premultipli
     const std::vector<Share> columns = Shares(picture.width, width);
     const std::vector<Share> rows = Shares(picture.height, height);
     const std::size_t row_size = static_cast<std::size_t>(width) * 4;
-    std::vector<std::uint32_t> sums(row_size + 4);
+    std::vector<std::uint64_t> sums(row_size + 4);
     // Two new rows at a time: the one being filled and the next, which a straddling row reaches.
     std::vector<std::uint64_t> totals(2 * row_size);
     Pixels pixels{width, height,
                   std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)};
-    const std::uint64_t area = static_cast<std::uint64_t>(picture.width) * picture.height;
-    const auto to = static_cast<std::uint32_t>(height);
+    // The weights' total, on the scale SumRow sums at.
+    const std::uint64_t area = std::uint64_t{255} * picture.width * picture.height;
+    const auto to = static_cast<std::uint64_t>(height);
     int current = 0;
     for (int y = 0; y < picture.height; ++y) {
         SumRow(&picture.bytes[static_cast<std::size_t>(y) * picture.width * 4], columns,
-               static_cast<std::uint32_t>(width), sums);
+               static_cast<std::uint64_t>(width), sums);
         const Share share = rows[static_cast<std::size_t>(y)];
-        for (std::size_t i = 0; i < row_size; ++i) {
-            totals[i] += std::uint64_t{sums[i]} * share.weight;
-            totals[row_size + i] += std::uint64_t{sums[i]} * (to - share.weight);
-        }
+        for (std::size_t i = 0; i < row_size; ++i)
+            totals[i] += sums[i] * share.weight;
+        if (share.weight < to)
+            for (std::size_t i = 0; i < row_size; ++i)
+                totals[row_size + i] += sums[i] * (to - share.weight);
         const bool done = share.weight < to || y + 1 == picture.height ||
                           rows[static_cast<std::size_t>(y) + 1].first != current;
         if (!done)
