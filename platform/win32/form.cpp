@@ -157,10 +157,11 @@ void Form::SetFormBorderStyle(FormBorderStyle style) {
 
 void Form::SetIcon(Icon icon) {
     Native& native = *native_;
-    IconHandle big =
-        CreateIconFromPng(icon.png, ::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON));
-    IconHandle small = CreateIconFromPng(icon.png, ::GetSystemMetrics(SM_CXSMICON),
-                                         ::GetSystemMetrics(SM_CYSMICON));
+    Icons icons =
+        CreateIconsFromPng(icon.png, {::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON)},
+                           {::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON)});
+    IconHandle big = std::move(icons.big);
+    IconHandle small = std::move(icons.small);
     if (native.hwnd) {
         ::SendMessageW(native.hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.get()));
         ::SendMessageW(native.hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));

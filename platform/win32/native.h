@@ -139,7 +139,11 @@ void AddLiveForm(Form::Native& form);
 void RemoveLiveForm(Form::Native& form);
 // The size a PNG declares in its header, without decoding it.
 Size PngSize(std::string_view png);
-// The PNG as an icon of the given size. Throws platform::Error.
-IconHandle CreateIconFromPng(std::string_view png, int width, int height);
+// The PNG, decoded once, as a big and a small icon of the given sizes. Throws platform::Error.
+struct Icons {
+    IconHandle big;
+    IconHandle small;
+};
+Icons CreateIconsFromPng(std::string_view png, Size big, Size small);
 
 } // namespace platform

@@ -47,51 +47,165 @@ Rgba DecodeRgba(std::string_view png) {
     return {width, height, {decoded.get(), decoded.get() + size}};
 }
 
+unsigned char PremultipliedChannel(unsigned channel, unsigned alpha) {
+    return static_cast<unsigned char>((channel * alpha + 127) / 255);
+}
+
 void Premultiply(Rgba& picture) {
     for (std::size_t i = 0; i < picture.bytes.size(); i += 4)
         for (std::size_t c = 0; c < 3; ++c)
-            picture.bytes[i + c] = static_cast<unsigned char>(
-                (picture.bytes[i + c] * picture.bytes[i + 3] + 127) / 255);
+            picture.bytes[i + c] = PremultipliedChannel(picture.bytes[i + c], picture.bytes[i + 3]);
 }
 
-// Averages over the area each new pixel covers when shrinking (a box filter, as a Fant scaler
-// does); smooth cubic interpolation when enlarging.
-Rgba Scale(const Rgba& picture, int width, int height, bool premultiplied) {
-    const bool shrinking = width <= picture.width && height <= picture.height;
+std::uint32_t Bgra(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+// One new pixel from its sums of premultiplied red, green, blue and alpha, each weighed by
+// overlap, over `area` (the weights' total, on the sums' scale). Straight colours come from the
+// sums themselves, not from a rounded premultiplied average, so a faint edge keeps its colour.
+std::uint32_t AveragePixel(const std::uint64_t* total, std::uint64_t area, bool premultiplied) {
+    std::uint32_t channel[4];
+    for (int c = 0; c < 4; ++c)
+        channel[c] = static_cast<std::uint32_t>((total[c] + area / 2) / area);
+    if (!premultiplied)
+        for (int c = 0; c < 3; ++c)
+            channel[c] = total[3] == 0 ? 0
+                                       : static_cast<std::uint32_t>(std::min<std::uint64_t>(
+                                             (total[c] * 255 + total[3] / 2) / total[3], 255));
+    return Bgra(channel[0], channel[1], channel[2], channel[3]);
+}
+
+// Where source pixel i of `from` falls among `to` new pixels (to ≤ from): measured in units of
+// 1/(from·to) of the whole, pixel i spans [i·to, (i+1)·to) and new pixel n spans
+// [n·from, (n+1)·from), so the overlaps are exact integers and each new pixel's weights add up
+// to `from`. A source pixel overlaps one new pixel, or two when it straddles their border.
+struct Share {
+    int first = 0;
+    std::uint32_t weight = 0; // to `first`; the rest of `to` goes to first + 1
+};
+
+std::vector<Share> Shares(int from, int to) {
+    std::vector<Share> shares(static_cast<std::size_t>(from));
+    for (int i = 0; i < from; ++i) {
+        const long long start = static_cast<long long>(i) * to;
+        const int first = static_cast<int>(start / from);
+        const long long border = static_cast<long long>(first + 1) * from;
+        shares[i] = {first, static_cast<std::uint32_t>(std::min<long long>(border - start, to))};
+    }
+    return shares;
+}
+
+// One source row summed into the new row's columns by their overlaps, premultiplied on the way
+// without rounding: red, green and blue as colour × alpha, alpha as alpha × 255, so all four
+// share one scale and the rounding happens once, in AveragePixel.
+void SumRow(const unsigned char* row, const std::vector<Share>& columns, std::uint64_t to,
+            std::vector<std::uint64_t>& sums) {
+    std::fill(sums.begin(), sums.end(), 0);
+    for (std::size_t x = 0; x < columns.size(); ++x) {
+        const unsigned char* p = row + x * 4;
+        const std::uint64_t a = p[3];
+        const std::uint64_t r = p[0] * a, g = p[1] * a, b = p[2] * a, alpha = a * 255;
+        const Share share = columns[x];
+        std::uint64_t* first = &sums[static_cast<std::size_t>(share.first) * 4];
+        const std::uint64_t w = share.weight;
+        first[0] += r * w;
+        first[1] += g * w;
+        first[2] += b * w;
+        first[3] += alpha * w;
+        if (w < to) {
+            const std::uint64_t rest = to - w;
+            first[4] += r * rest;
+            first[5] += g * rest;
+            first[6] += b * rest;
+            first[7] += alpha * rest;
+        }
+    }
+}
+
+// Shrinks by averaging area: each new pixel is the average of the source pixels it covers,
+// weighed by how much of each it covers, on premultiplied colours (so the colour of transparent
+// pixels stays out of the edges). Premultiplying and the reordering into blue, green, red,
+// alpha happen in the same pass.
+Pixels ShrinkToBgra(const Rgba& picture, int width, int height, bool premultiplied) {
+    const std::vector<Share> columns = Shares(picture.width, width);
+    const std::vector<Share> rows = Shares(picture.height, height);
+    const std::size_t row_size = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint64_t> sums(row_size + 4);
+    // Two new rows at a time: the one being filled and the next, which a straddling row reaches.
+    std::vector<std::uint64_t> totals(2 * row_size);
+    Pixels pixels{width, height,
+                  std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)};
+    // The weights' total, on the scale SumRow sums at.
+    const std::uint64_t area = std::uint64_t{255} * picture.width * picture.height;
+    const auto to = static_cast<std::uint64_t>(height);
+    int current = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        SumRow(&picture.bytes[static_cast<std::size_t>(y) * picture.width * 4], columns,
+               static_cast<std::uint64_t>(width), sums);
+        const Share share = rows[static_cast<std::size_t>(y)];
+        for (std::size_t i = 0; i < row_size; ++i)
+            totals[i] += sums[i] * share.weight;
+        if (share.weight < to)
+            for (std::size_t i = 0; i < row_size; ++i)
+                totals[row_size + i] += sums[i] * (to - share.weight);
+        const bool done = share.weight < to || y + 1 == picture.height ||
+                          rows[static_cast<std::size_t>(y) + 1].first != current;
+        if (!done)
+            continue;
+        std::uint32_t* out = &pixels.data[static_cast<std::size_t>(current) * width];
+        for (int x = 0; x < width; ++x)
+            out[x] = AveragePixel(&totals[static_cast<std::size_t>(x) * 4], area, premultiplied);
+        std::copy(totals.begin() + static_cast<std::ptrdiff_t>(row_size), totals.end(),
+                  totals.begin());
+        std::fill(totals.begin() + static_cast<std::ptrdiff_t>(row_size), totals.end(), 0);
+        ++current;
+    }
+    return pixels;
+}
+
+// Smooth cubic interpolation, for a picture enlarged to its place.
+Rgba Enlarge(const Rgba& picture, int width, int height, bool premultiplied) {
     Rgba scaled{width, height,
                 std::vector<unsigned char>(static_cast<std::size_t>(width) * height * 4)};
     if (!stbir_resize_uint8_generic(
             picture.bytes.data(), picture.width, picture.height, picture.width * 4,
             scaled.bytes.data(), width, height, width * 4, 4, 3,
             premultiplied ? STBIR_FLAG_ALPHA_PREMULTIPLIED : 0, STBIR_EDGE_CLAMP,
-            shrinking ? STBIR_FILTER_BOX : STBIR_FILTER_CATMULLROM, STBIR_COLORSPACE_LINEAR,
-            nullptr))
+            STBIR_FILTER_CATMULLROM, STBIR_COLORSPACE_LINEAR, nullptr))
         Broken("scale");
     return scaled;
 }
 
-Pixels ToBgra(const Rgba& picture) {
+// Reorders into blue, green, red, alpha; premultiplies on the way when asked.
+Pixels ToBgra(const Rgba& picture, bool premultiply) {
     Pixels pixels{picture.width, picture.height,
                   std::vector<std::uint32_t>(picture.bytes.size() / 4)};
     for (std::size_t i = 0; i < pixels.data.size(); ++i) {
         const unsigned char* p = &picture.bytes[i * 4];
-        pixels.data[i] = (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) |
-                         (std::uint32_t{p[1]} << 8) | p[2];
+        const unsigned a = p[3];
+        pixels.data[i] = premultiply
+                             ? Bgra(PremultipliedChannel(p[0], a), PremultipliedChannel(p[1], a),
+                                    PremultipliedChannel(p[2], a), a)
+                             : Bgra(p[0], p[1], p[2], a);
     }
     return pixels;
 }
 
-// Decodes a PNG, scaled to width × height when they are not zero. Colours come premultiplied by
-// alpha when `premultiplied` (for blending), straight otherwise (for an icon; the resizer then
-// weighs colours by alpha itself). Scaling after premultiplying keeps the colour of transparent
-// pixels out of the edges.
-Pixels Decode(std::string_view png, bool premultiplied, int width = 0, int height = 0) {
-    Rgba picture = DecodeRgba(png);
-    if (premultiplied)
-        Premultiply(picture);
-    if (width > 0 && height > 0 && (width != picture.width || height != picture.height))
-        picture = Scale(picture, width, height, premultiplied);
-    return ToBgra(picture);
+// The decoded picture at width × height. Colours come premultiplied by alpha when
+// `premultiplied` (for blending), straight otherwise (for an icon). Shrinking averages area;
+// enlarging interpolates. Either weighs colours by alpha, so the colour of transparent pixels
+// stays out of the edges.
+Pixels Fit(const Rgba& picture, bool premultiplied, int width, int height) {
+    if (width == picture.width && height == picture.height)
+        return ToBgra(picture, premultiplied);
+    if (width <= picture.width && height <= picture.height)
+        return ShrinkToBgra(picture, width, height, premultiplied);
+    if (!premultiplied)
+        return ToBgra(Enlarge(picture, width, height, false), false);
+    Rgba copy = picture;
+    Premultiply(copy);
+    return ToBgra(Enlarge(copy, width, height, true), false);
 }
 
 // Premultiplied "over": the picture plus what its transparency lets through, one pixel.
@@ -145,8 +259,9 @@ Size PngSize(std::string_view png) {
     return {number(16), number(20)};
 }
 
-IconHandle CreateIconFromPng(std::string_view png, int width, int height) {
-    const Pixels pixels = Decode(png, false, width, height);
+namespace {
+
+IconHandle CreateIcon(const Pixels& pixels) {
     std::uint32_t* bits = nullptr;
     const Bitmap colour = CreateDib(pixels.width, pixels.height, &bits);
     if (!colour)
@@ -165,6 +280,17 @@ IconHandle CreateIconFromPng(std::string_view png, int width, int height) {
     return icon;
 }
 
+} // namespace
+
+Icons CreateIconsFromPng(std::string_view png, Size big, Size small) {
+    // Decoded once for both sizes.
+    const Rgba picture = DecodeRgba(png);
+    Icons icons;
+    icons.big = CreateIcon(Fit(picture, false, big.Width, big.Height));
+    icons.small = CreateIcon(Fit(picture, false, small.Width, small.Height));
+    return icons;
+}
+
 void Form::Native::BuildBackground() {
     if (client.Width <= 0 || client.Height <= 0)
         return;
@@ -180,7 +306,7 @@ void Form::Native::BuildBackground() {
                                 : Rectangle{0, 0, picture_size.Width, picture_size.Height};
     if (!picture_png.empty() && place.Width > 0 && place.Height > 0) {
         if (picture_pixels_size != Size{place.Width, place.Height}) {
-            Pixels decoded = Decode(picture_png, true, place.Width, place.Height);
+            Pixels decoded = Fit(DecodeRgba(picture_png), true, place.Width, place.Height);
             picture_pixels = std::move(decoded.data);
             picture_pixels_size = {decoded.width, decoded.height};
         }
