@@ -26,7 +26,8 @@ def dialog():
     return None
 
 
-box = wait_for("no dialog named %r" % title, dialog)
+# A launcher built with the sanitizers, on a loaded machine, may take a while to show it.
+box = wait_for("no dialog named %r" % title, dialog, seconds=60)
 print("title:", box.get_name())
 for node in descendants(box):
     if node.get_role_name() == "label" and text_of(node):
