@@ -32,15 +32,6 @@ void TranslateQt() {
         QApplication::installTranslator(translator);
 }
 
-} // namespace
-
-void GiveBackActivation(QWidget* owner) {
-    if (owner && owner->isVisible())
-        owner->activateWindow();
-}
-
-namespace {
-
 // The application object made by an Application, deleted with it; null while there is none.
 QApplication* owned = nullptr;
 
@@ -57,6 +48,11 @@ QApplication* MakeApplication() {
 }
 
 } // namespace
+
+void GiveBackActivation(QWidget* owner) {
+    if (owner && owner->isVisible())
+        owner->activateWindow();
+}
 
 Application::Application() {
     if (!QApplication::instance())
