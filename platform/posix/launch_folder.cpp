@@ -22,13 +22,20 @@ bool Set(const char* value) {
     throw LaunchError(texts::FolderRefused(folder, reason));
 }
 
-// An existing folder (a link to one counts), or the refusal that names `folder` and why not.
-void RequireFolder(const std::string& path, const std::string& folder) {
+// Why `path` is not an existing folder (a link to one counts); empty when it is one.
+std::string NotAFolder(const char* path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        Refuse(folder, errno == ENOENT ? texts::folder_missing : Reason(errno));
+    if (::stat(path, &st) != 0)
+        return errno == ENOENT ? texts::folder_missing : Reason(errno);
     if (!S_ISDIR(st.st_mode))
-        Refuse(folder, texts::not_a_folder);
+        return texts::not_a_folder;
+    return {};
+}
+
+// An existing folder, or the refusal that names `folder` and why not.
+void RequireFolder(const std::string& path, const std::string& folder) {
+    if (const std::string reason = NotAFolder(path.c_str()); !reason.empty())
+        Refuse(folder, reason);
 }
 
 // The home folder as it must be to hold ours: set, a full path, existing, and not the root,
@@ -38,12 +45,8 @@ void RequireHome(const char* home, const std::string& folder) {
         Refuse(folder, texts::home_unset);
     if (*home != '/')
         Refuse(folder, texts::HomeNotAbsolute(home));
-    struct stat st {};
-    if (::stat(home, &st) != 0)
-        Refuse(folder,
-               texts::HomeUnusable(home, errno == ENOENT ? texts::folder_missing : Reason(errno)));
-    if (!S_ISDIR(st.st_mode))
-        Refuse(folder, texts::HomeUnusable(home, texts::not_a_folder));
+    if (const std::string reason = NotAFolder(home); !reason.empty())
+        Refuse(folder, texts::HomeUnusable(home, reason));
     char real[PATH_MAX];
     if (::realpath(home, real) && std::string(real) == "/")
         Refuse(folder, texts::home_is_root);
