@@ -7,7 +7,9 @@
 #include <stb_image_resize.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <new>
 
 namespace platform {
 namespace {
@@ -23,38 +25,56 @@ struct Pixels {
     std::vector<std::uint32_t> data;
 };
 
-// Red, green, blue, alpha: 4 bytes a pixel, as stb_image gives them.
+struct MallocFree {
+    void operator()(unsigned char* bytes) const { std::free(bytes); }
+};
+
+// Red, green, blue, alpha: 4 bytes a pixel, as stb_image gives them. The bytes are held where
+// stb_image decoded them (with malloc, stb's default allocator), so the decoded picture is never
+// copied whole: a second full-size copy would only raise the peak memory at start.
 struct Rgba {
     int width = 0;
     int height = 0;
-    std::vector<unsigned char> bytes;
-};
+    std::unique_ptr<unsigned char, MallocFree> bytes;
 
-struct StbFree {
-    void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
+    Rgba(int w, int h, unsigned char* held) : width(w), height(h), bytes(held) {}
+    Rgba(int w, int h) : Rgba(w, h, static_cast<unsigned char*>(std::malloc(Size(w, h)))) {
+        if (!bytes)
+            throw std::bad_alloc();
+    }
+    static std::size_t Size(int w, int h) { return static_cast<std::size_t>(w) * h * 4; }
+    std::size_t size() const { return Size(width, height); }
+    unsigned char* data() const { return bytes.get(); }
 };
 
 Rgba DecodeRgba(std::string_view png) {
     int width = 0;
     int height = 0;
     int channels = 0;
-    const std::unique_ptr<stbi_uc, StbFree> decoded(
+    unsigned char* decoded =
         stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()),
-                              static_cast<int>(png.size()), &width, &height, &channels, 4));
-    if (!decoded || width <= 0 || height <= 0)
+                              static_cast<int>(png.size()), &width, &height, &channels, 4);
+    Rgba picture(width, height, decoded);
+    if (!picture.bytes || width <= 0 || height <= 0)
         Broken("PNG");
-    const std::size_t size = static_cast<std::size_t>(width) * height * 4;
-    return {width, height, {decoded.get(), decoded.get() + size}};
+    return picture;
 }
 
 unsigned char PremultipliedChannel(unsigned channel, unsigned alpha) {
     return static_cast<unsigned char>((channel * alpha + 127) / 255);
 }
 
-void Premultiply(Rgba& picture) {
-    for (std::size_t i = 0; i < picture.bytes.size(); i += 4)
+// A premultiplied copy, for the interpolation to weigh colours by alpha.
+Rgba Premultiplied(const Rgba& picture) {
+    Rgba copy(picture.width, picture.height);
+    const unsigned char* from = picture.data();
+    unsigned char* to = copy.data();
+    for (std::size_t i = 0; i < picture.size(); i += 4) {
         for (std::size_t c = 0; c < 3; ++c)
-            picture.bytes[i + c] = PremultipliedChannel(picture.bytes[i + c], picture.bytes[i + 3]);
+            to[i + c] = PremultipliedChannel(from[i + c], from[i + 3]);
+        to[i + 3] = from[i + 3];
+    }
+    return copy;
 }
 
 std::uint32_t Bgra(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
@@ -141,7 +161,7 @@ Pixels ShrinkToBgra(const Rgba& picture, int width, int height, bool premultipli
     const auto to = static_cast<std::uint64_t>(height);
     int current = 0;
     for (int y = 0; y < picture.height; ++y) {
-        SumRow(&picture.bytes[static_cast<std::size_t>(y) * picture.width * 4], columns,
+        SumRow(picture.data() + static_cast<std::size_t>(y) * picture.width * 4, columns,
                static_cast<std::uint64_t>(width), sums);
         const Share share = rows[static_cast<std::size_t>(y)];
         for (std::size_t i = 0; i < row_size; ++i)
@@ -166,23 +186,20 @@ Pixels ShrinkToBgra(const Rgba& picture, int width, int height, bool premultipli
 
 // Smooth cubic interpolation, for a picture enlarged to its place.
 Rgba Enlarge(const Rgba& picture, int width, int height, bool premultiplied) {
-    Rgba scaled{width, height,
-                std::vector<unsigned char>(static_cast<std::size_t>(width) * height * 4)};
+    Rgba scaled(width, height);
     if (!stbir_resize_uint8_generic(
-            picture.bytes.data(), picture.width, picture.height, picture.width * 4,
-            scaled.bytes.data(), width, height, width * 4, 4, 3,
-            premultiplied ? STBIR_FLAG_ALPHA_PREMULTIPLIED : 0, STBIR_EDGE_CLAMP,
-            STBIR_FILTER_CATMULLROM, STBIR_COLORSPACE_LINEAR, nullptr))
+            picture.data(), picture.width, picture.height, picture.width * 4, scaled.data(), width,
+            height, width * 4, 4, 3, premultiplied ? STBIR_FLAG_ALPHA_PREMULTIPLIED : 0,
+            STBIR_EDGE_CLAMP, STBIR_FILTER_CATMULLROM, STBIR_COLORSPACE_LINEAR, nullptr))
         Broken("scale");
     return scaled;
 }
 
 // Reorders into blue, green, red, alpha; premultiplies on the way when asked.
 Pixels ToBgra(const Rgba& picture, bool premultiply) {
-    Pixels pixels{picture.width, picture.height,
-                  std::vector<std::uint32_t>(picture.bytes.size() / 4)};
+    Pixels pixels{picture.width, picture.height, std::vector<std::uint32_t>(picture.size() / 4)};
     for (std::size_t i = 0; i < pixels.data.size(); ++i) {
-        const unsigned char* p = &picture.bytes[i * 4];
+        const unsigned char* p = picture.data() + i * 4;
         const unsigned a = p[3];
         pixels.data[i] = premultiply
                              ? Bgra(PremultipliedChannel(p[0], a), PremultipliedChannel(p[1], a),
@@ -203,9 +220,7 @@ Pixels Fit(const Rgba& picture, bool premultiplied, int width, int height) {
         return ShrinkToBgra(picture, width, height, premultiplied);
     if (!premultiplied)
         return ToBgra(Enlarge(picture, width, height, false), false);
-    Rgba copy = picture;
-    Premultiply(copy);
-    return ToBgra(Enlarge(copy, width, height, true), false);
+    return ToBgra(Enlarge(Premultiplied(picture), width, height, true), false);
 }
 
 // Premultiplied "over": the picture plus what its transparency lets through, one pixel.
