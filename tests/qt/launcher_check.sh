@@ -61,8 +61,19 @@ refused() {
     name=$1 folder=$2 reason=$3
     shift 3
     head="Программа не запущена: папка \"$folder\" не годится для settings.xml: $reason"
-    "$@" >"$work/$name.log" 2>&1 &
-    program_pid=$!
+    # A box now and then never reaches the accessibility bus (seen with the sanitizers' build):
+    # then the case runs once more, and fails if the box is not read the second time either.
+    for attempt in 1 2; do
+        "$@" >"$work/$name.log" 2>&1 &
+        program_pid=$!
+        [ -n "${seen_by:-}" ] && break
+        /usr/bin/python3 "$here/atspi_dialog.py" "$program_pid" "Настройки Korvo" \
+            >"$work/$name.shown" && break
+        [ "$attempt" = 2 ] && fail "$name: the message box was not read and answered"
+        echo "$name: the box was not seen on the accessibility bus; once more" >&2
+        kill "$program_pid" 2>/dev/null
+        wait "$program_pid" 2>/dev/null
+    done
     if [ -n "${seen_by:-}" ]; then
         # A player other than the bus's owner: the box is there, and stderr says what it says.
         box=$(xdotool search --sync --onlyvisible --pid "$program_pid" --name '^Настройки Korvo$' |
@@ -70,8 +81,6 @@ refused() {
         [ -n "$box" ] || fail "$name: no message box"
         xdotool windowfocus --sync "$box" key Return
     else
-        /usr/bin/python3 "$here/atspi_dialog.py" "$program_pid" "Настройки Korvo" \
-            >"$work/$name.shown" || fail "$name: the message box was not read and answered"
         printf '%s\n' "title: Настройки Korvo" "text: $head" "" "$tail" "buttons: OK" \
             >"$work/$name.want"
         diff -u "$work/$name.want" "$work/$name.shown" ||
