@@ -16,20 +16,20 @@ TEST_P(Zoom, FitsCentredWithTheAspectKept) {
     EXPECT_EQ(ZoomRectangle(GetParam().image, GetParam().client), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, Zoom,
-                         ::testing::Values(ZoomCase{{600, 600},
-                                                    {546, 176},
-                                                    {185, 0, 176,
-                                                     176}}, // the design size
-                                                            // Scaled windows: truncating 600 * (h /
-                                                            // 600) loses a pixel at these heights.
-                                           ZoomCase{{600, 600}, {671, 110}, {280, 0, 110, 110}},
-                                           ZoomCase{{600, 600}, {700, 171}, {264, 0, 171, 171}},
-                                           ZoomCase{{600, 600}, {900, 220}, {340, 0, 220, 220}},
-                                           ZoomCase{{600, 300}, {100, 176}, {0, 63, 100, 50}},
-                                           // 2 * 10 / 3 = 6.67: rounded, not truncated.
-                                           ZoomCase{{3, 2}, {10, 10}, {0, 1, 10, 7}},
-                                           ZoomCase{{0, 0}, {546, 176}, {0, 0, 0, 0}}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, Zoom,
+    ::testing::Values(
+        ZoomCase{{600, 600}, {546, 176}, {185, 0, 176, 176}}, // the design size
+        // Scaled windows: truncating 600 * (h / 600) loses a pixel at these heights.
+        ZoomCase{{600, 600}, {671, 110}, {280, 0, 110, 110}},
+        ZoomCase{{600, 600}, {700, 171}, {264, 0, 171, 171}},
+        ZoomCase{{600, 600}, {900, 220}, {340, 0, 220, 220}},
+        ZoomCase{{600, 300}, {100, 176}, {0, 63, 100, 50}},
+        // 2 * 10 / 3 = 6.67: rounded, not truncated.
+        ZoomCase{{3, 2}, {10, 10}, {0, 1, 10, 7}},
+        ZoomCase{{0, 0}, {546, 176}, {0, 0, 0, 0}}));
+// clang-format on
 
 struct ScaleCase {
     Rectangle design;

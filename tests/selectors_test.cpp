@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -43,97 +44,62 @@ std::vector<LookupCase> AcceptedCases() {
 
 INSTANTIATE_TEST_SUITE_P(Accepted, Lookup, ::testing::ValuesIn(AcceptedCases()));
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Texts, Lookup,
     ::testing::Values(
-        // The unset text is accepted by five selectors (rows of the table above), not by vsync.
+        // The unset text is accepted by five selectors (see accepted_texts.h), not by vsync.
         LookupCase{vsync, "...", std::nullopt},
         // Only the exact text counts: case, blanks, a missing full stop, look-alike letters.
-        LookupCase{grass, "низкие", std::nullopt}, LookupCase{grass, "Низкие ", std::nullopt},
+        LookupCase{grass, "низкие", std::nullopt},
+        LookupCase{grass, "Низкие ", std::nullopt},
         LookupCase{grass, " Низкие", std::nullopt},
         LookupCase{grass, "Очень" + nbsp + "высокие", std::nullopt},
         LookupCase{shadow_enable, "Откл", std::nullopt},
         LookupCase{shadow_enable, "\xE2\x80\xA6", std::nullopt}, // the ellipsis character
         LookupCase{water, "H\xD0\xB8\xD0\xB7\xD0\xBA\xD0\xB8\xD0\xB5", std::nullopt}, // Latin H
-        LookupCase{directx, "10.0", std::nullopt}, LookupCase{directx, "", std::nullopt},
+        LookupCase{directx, "10.0", std::nullopt},
+        LookupCase{directx, "", std::nullopt},
         LookupCase{directx, std::string("11\0", 3), std::nullopt},
         // A text must be the whole accepted text, not one that starts or ends with it.
-        LookupCase{directx, "10.11", std::nullopt}, LookupCase{directx, "1", std::nullopt},
+        LookupCase{directx, "10.11", std::nullopt},
+        LookupCase{directx, "1", std::nullopt},
         LookupCase{shadow_enable, "Откл.Откл.", std::nullopt},
         // A text belongs to its own selector only.
-        LookupCase{grass, "Откл.", std::nullopt}, LookupCase{texture, "Ультра", std::nullopt},
+        LookupCase{grass, "Откл.", std::nullopt},
+        LookupCase{texture, "Ультра", std::nullopt},
         LookupCase{water, "Ультра", std::nullopt}));
+// clang-format on
 
-// What the window shows for each selector, as the window's design gives it.
-struct Design {
-    SelectorId id;
-    const char* name;
-    const char* caption;
-    std::vector<std::string_view> options;
-    const char* initial_text;
-    const char* lowest_line; // the line of its lowest option, which the unset text also yields
-};
-
-const Design designs[] = {
-    {shadow_enable,
-     "shadow_enable",
-     "Тени",
-     {"Откл.", "Низкие", "Высокие", "Очень высокие"},
-     "...",
-     R"(    <ShadowQuality value="0" />)"},
-    {grass,
-     "grass",
-     "Трава",
-     {"Низкие", "Высокие", "Очень высокие", "Ультра"},
-     "...",
-     R"(    <GrassQuality value="0" />)"},
-    {texture,
-     "texture",
-     "Текстуры",
-     {"Низкие", "Высокие", "Очень высокие"},
-     "...",
-     R"(    <TextureQuality value="0" />)"},
-    {water,
-     "water",
-     "Вода",
-     {"Низкие", "Высокие", "Очень высокие"},
-     "...",
-     R"(    <WaterQuality value="0" />)"},
-    {vsync, "vsync", "Вер.синхр.", {"Откл.", "Вкл", "50%"}, "Откл.", R"(    <VSync value="0" />)"},
-    {directx,
-     "directx",
-     "DirectX версия",
-     {"10", "10.1", "11"},
-     "...",
-     R"(    <DX_Version value="0" />)"},
-};
+using test_support::designed_selectors;
+using test_support::DesignedSelector;
 
 // The unset text always means the setting's lowest value: the same line as the lowest option.
 TEST(Selectors, UnsetTextYieldsTheLowestOptionsLine) {
-    for (const Design& design : designs) {
-        if (std::string_view(design.initial_text) != "...")
+    for (const DesignedSelector& design : designed_selectors) {
+        if (design.initial_text != "...")
             continue;
         SCOPED_TRACE(design.name);
-        EXPECT_EQ(line_for(design.id, "..."), design.lowest_line);
-        EXPECT_EQ(line_for(design.id, design.options.at(0)), design.lowest_line);
+        EXPECT_EQ(line_for(design.id, "..."), design.unset_line);
+        EXPECT_EQ(line_for(design.id, design.options.at(0).text), design.unset_line);
     }
 }
 
 // Every option the window offers must be accepted, and the list must not offer the unset text.
 TEST(Selectors, EveryOptionIsAcceptedAndNoneIsTheUnsetText) {
-    ASSERT_EQ(selectors().size(), std::size(designs));
-    for (const Design& design : designs) {
+    ASSERT_EQ(selectors().size(), std::size(designed_selectors));
+    for (const DesignedSelector& design : designed_selectors) {
         const Selector& selector = selectors()[design.id];
         SCOPED_TRACE(design.name);
         EXPECT_EQ(selector.name, design.name);
         EXPECT_EQ(selector.caption, design.caption);
-        EXPECT_EQ(selector.options, design.options);
+        const std::vector<std::string> offered(selector.options.begin(), selector.options.end());
+        EXPECT_EQ(offered, test_support::OptionTexts(design));
         EXPECT_EQ(selector.initial_text, design.initial_text);
         EXPECT_TRUE(line_for(design.id, design.initial_text).has_value());
-        for (auto option : design.options) {
-            EXPECT_TRUE(line_for(design.id, option).has_value()) << option;
-            EXPECT_NE(option, "...");
-        }
+        for (const test_support::DesignedOption& option : design.options)
+            EXPECT_TRUE(line_for(design.id, option.text).has_value()) << option.text;
+        EXPECT_EQ(std::count(offered.begin(), offered.end(), "..."), 0);
     }
 }
 

@@ -10,6 +10,28 @@ std::vector<Dialog> unanswered;
 
 } // namespace
 
+std::string AnswerName(const Answer& answer) {
+    switch (answer.by) {
+    case Answer::By::Click:
+        return answer.button == "Продолжить" ? "ClickContinue"
+               : answer.button == "Выход"    ? "ClickQuit"
+                                             : "Click" + answer.button;
+    case Answer::By::Escape:
+        return "Escape";
+    case Answer::By::Enter:
+        return "Enter";
+    case Answer::By::TabThenSpace:
+        return "TabThenSpace";
+    case Answer::By::CloseBox:
+        return "CloseBox";
+    }
+    return "Unknown";
+}
+
+void PrintTo(const Answer& answer, std::ostream* out) {
+    *out << AnswerName(answer);
+}
+
 void AnswerNextDialog(std::function<Answer(const Dialog&)> choose) {
     answers.push_back(std::move(choose));
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,9 @@ struct Answer {
     Answer(std::string clicked) : button(std::move(clicked)) {}
     Answer(By way) : by(way) {}
 };
+// The answer as a test's name shows it: "ClickContinue", "Escape", "TabThenSpace" and so on.
+std::string AnswerName(const Answer& answer);
+void PrintTo(const Answer& answer, std::ostream* out);
 // Answers the next modal dialog that opens: `choose` sees it and says how to answer. Answers queue
 // up, one per dialog. A dialog that the answer leaves open is noted among the unanswered ones
 // and dismissed, so that the test goes on.

@@ -41,6 +41,21 @@ inline void TabTo(const Form& form, const std::string& name) {
     ASSERT_EQ(FocusedControlName(form), name);
 }
 
+// The bytes of one of the files in tests/fixtures.
+inline std::string ReadFixture(const std::string& name) {
+    return ReadFile(fs::path(KORVO_FIXTURES) / name);
+}
+
+// A settings.xml marked read-only in the working folder, which a save must refuse (even for root,
+// which the suite runs as).
+inline void MakeReadOnlySettings() {
+    std::ofstream("settings.xml") << "old";
+    constexpr fs::perms read_only =
+        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions("settings.xml", read_only);
+    ASSERT_EQ(fs::status("settings.xml").permissions() & fs::perms::all, read_only);
+}
+
 // A folder of its own under the system's temporary one, made by whoever gets its name first.
 inline fs::path MakeUniqueFolder() {
     std::random_device seed;
