@@ -10,15 +10,21 @@ KORVO_RUN_PACKAGES="cmake ninja-build g++ qt6-base-dev fonts-dejavu-core qt6-tra
 # stb_image (libstb-dev), which decodes the Windows build's pictures, git for the last commit's
 # time that every time stamp takes, zip, and dpkg's tools.
 KORVO_PACKAGE_PACKAGES="$KORVO_RUN_PACKAGES dpkg-dev file git zip binutils xz-utils
-  g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 icoutils libstb-dev"
+  g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 libstb-dev"
 # What the whole test suite needs on top: GoogleTest, the fault tools (strace; setpriv and mount
-# from util-linux; setfacl/getfacl, setfattr/getfattr, chattr), a virtual display, the desktop's
-# accessibility bus and a reader of it, Wine to run the Windows build with Wine's own fonts
-# (fonts-wine, only recommended by Wine: the tests' Wine prefix gets its Tahoma), the checkers of
-# the .deb, its manual pages and the Windows zip, and diffoscope to show where two builds of the
-# packages differ. python3-xlib runs the test's clipboard manager, xclip reads the clipboard.
+# from util-linux; setfacl/getfacl, setfattr/getfattr, chattr), clang for the fuzz run with
+# libclang-rt-14-dev (libFuzzer and the sanitizers' runtimes it links, only recommended by clang's
+# own packages), a virtual display and its tools (xauth, which xvfb-run needs; xdotool drives the
+# window, xprop of x11-utils reads its class, imagemagick's import takes scripts/screenshots.sh's
+# pictures), the X fixed font of xfonts-base (its 6x13 cell is the design cell the Qt window is
+# measured at), Xlib's headers (libx11-dev) for the helper that closes the window as a window
+# manager would, the desktop's accessibility bus and a reader of it, Wine to run the Windows build
+# with Wine's own fonts (fonts-wine, only recommended by Wine: the tests' Wine prefix gets its
+# Tahoma), icoutils (wrestool reads the exe's resources back), the checkers of the .deb, its manual
+# pages and the Windows zip, and diffoscope to show where two builds of the packages differ.
+# python3-xlib runs the test's clipboard manager, xclip reads the clipboard.
 KORVO_TEST_PACKAGES="$KORVO_PACKAGE_PACKAGES libgtest-dev googletest strace util-linux passwd acl attr e2fsprogs clang libclang-rt-14-dev
-  xvfb xauth xdotool x11-utils imagemagick xfonts-base libx11-dev
+  xvfb xauth xdotool x11-utils imagemagick xfonts-base libx11-dev icoutils
   dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 wine wine64 fonts-wine
   desktop-file-utils appstream unzip lintian man-db diffoscope-minimal python3-xlib xclip"
 

@@ -29,7 +29,10 @@ for dep in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins qt6-translation
     field Depends | names | grep -qx -- "$dep" || fail "Depends lacks $dep"
 done
 field Depends | names | grep -- '-dev$' && fail "Depends names a development package"
-field Recommends | names | grep -qx xdg-utils || fail "Recommends lacks xdg-utils (it opens command.bat)"
+# Recommends: xdg-utils opens command.bat where Wine is missing; Qt's Wayland plugin gives the
+# window its app id in a Wayland session (without it Qt goes through XWayland). The window opens
+# without either, and an X11-only system has no use for the plugin, so neither is a Depends.
+[ "$(field Recommends)" = "xdg-utils, qt6-wayland" ] || fail "Recommends: $(field Recommends)"
 [ "$(field Package)" = korvo-settings ] || fail "Package: $(field Package)"
 field Suggests | names | grep -qx wine || fail "Suggests lacks wine (it runs command.bat)"
 # It sets a game's options; it is not a game itself.
