@@ -26,7 +26,7 @@ void Invoke(const std::function<void()>& handler) {
     } catch (...) {
         message = texts::unknown_error;
     }
-    if (!AskToContinue(texts::ErrorDialogText(message)))
+    if (!AskToContinue(message))
         std::_Exit(1);
 }
 
@@ -159,7 +159,13 @@ void Form::PerformLayout() {
     for (Control* control : controls_) {
         const Point at = control->GetLocation();
         const Size size = control->GetSize();
-        PlaceNative(*control, ScaleRectangle({at.X, at.Y, size.Width, size.Height}, factor));
+        Rectangle bounds = ScaleRectangle({at.X, at.Y, size.Width, size.Height}, factor);
+        if (control->GetAutoSize()) {
+            const Size text = TextExtent(*control);
+            bounds.Width = text.Width;
+            bounds.Height = text.Height;
+        }
+        PlaceNative(*control, bounds);
     }
     const Rectangle client =
         ScaleRectangle({0, 0, client_size_.Width, client_size_.Height}, factor);

@@ -65,6 +65,8 @@ public:
     int GetTabIndex() const { return tab_index_; }
     void SetText(const std::string& text);
     std::string GetText() const;
+    // A control that sizes itself takes the room its text needs in its font, wherever the layout
+    // puts it.
     void SetAutoSize(bool on);
     bool GetAutoSize() const { return auto_size_; }
     void SetBackColor(Color color);
@@ -213,6 +215,8 @@ private:
     void ReleaseNative();
     // Puts the control's window at `bounds`, in pixels of the client area.
     void PlaceNative(Control& control, Rectangle bounds);
+    // The room the control's text takes on one line in its font, in pixels.
+    Size TextExtent(const Control& control) const;
     // Gives the client area `size` pixels.
     void SizeNative(Size size);
     // The width of the 52 Latin letters and the height of a line in the window's font, in pixels.

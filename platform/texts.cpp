@@ -10,10 +10,17 @@ const char* const error_continue = "Продолжить";
 const char* const error_quit = "Выход";
 const char* const unknown_error = "Неизвестная ошибка";
 
+namespace {
+const std::string error_happened = "В программе произошла ошибка.";
+} // namespace
+
 std::string ErrorDialogText(const std::string& message) {
-    return std::string("В программе произошла ошибка.\n«") + error_continue +
-           "» — вернуться к окну программы, «" + error_quit +
-           "» — немедленно закрыть программу.\n\n" + message;
+    return error_happened + "\n«" + error_continue + "» — вернуться к окну программы, «" +
+           error_quit + "» — немедленно закрыть программу.\n\n" + message;
+}
+
+std::string ErrorNoticeText(const std::string& message) {
+    return error_happened + "\n\n" + message;
 }
 
 std::string SaveFailed(const std::string& path, const std::string& reason) {
@@ -118,5 +125,13 @@ const char* const control_not_created = "Не удалось создать эл
 const char* const icon_not_created = "Не удалось создать значок окна";
 const char* const window_not_drawn = "Не удалось нарисовать окно программы";
 const char* const window_closed = "Окно программы уже закрыто";
+
+// Lines of their own, each a sentence with its full stop.
+const char* const no_display =
+    "Окно программы негде показать: дисплей не задан (переменные DISPLAY и WAYLAND_DISPLAY пусты).";
+
+std::string DisplayNotOpened(const std::string& display) {
+    return "Окно программы негде показать: не удалось подключиться к дисплею \"" + display + "\".";
+}
 
 } // namespace platform::texts

@@ -13,6 +13,9 @@ extern const char* const error_continue;
 extern const char* const error_quit;
 // The dialog's whole text: what happened, what the two buttons do, then `message`.
 std::string ErrorDialogText(const std::string& message);
+// The same error where the dialog can offer only the system's OK, which goes back to the window:
+// what happened, then `message`.
+std::string ErrorNoticeText(const std::string& message);
 // Shown in place of the message of an error that carries none.
 extern const char* const unknown_error;
 
@@ -73,5 +76,9 @@ extern const char* const control_not_created;
 extern const char* const icon_not_created;
 extern const char* const window_not_drawn;
 extern const char* const window_closed;
+// No display to open the program's windows on: none is named (DISPLAY and WAYLAND_DISPLAY are
+// empty), or the one named, `display`, could not be opened. Each a line on stderr of its own.
+extern const char* const no_display;
+std::string DisplayNotOpened(const std::string& display);
 
 } // namespace platform::texts

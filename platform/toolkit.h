@@ -16,10 +16,10 @@ namespace platform::toolkit {
 // error.
 void Invoke(const std::function<void()>& handler);
 
-// Shows the error dialog with `text` over the program's window, with the buttons
-// texts::error_continue and texts::error_quit; true when the player chose to continue. Each
-// platform's.
-bool AskToContinue(const std::string& text);
+// Shows the error dialog over the program's window: texts::ErrorDialogText(message), with the
+// buttons texts::error_continue and texts::error_quit; true when the player chose to continue.
+// Each platform's.
+bool AskToContinue(const std::string& message);
 
 // Makes screen readers announce `control` by `caption`'s text as it is now. Each platform's.
 void NameByCaption(const Label& caption, Control& control);

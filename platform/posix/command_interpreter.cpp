@@ -74,17 +74,22 @@ int Spawn(const std::string& program, std::vector<std::string> arguments) {
     argv.push_back(nullptr);
 
     posix_spawnattr_t attributes;
-    ::posix_spawnattr_init(&attributes);
+    if (const int error = ::posix_spawnattr_init(&attributes); error != 0)
+        return error;
     sigset_t none, all;
     sigemptyset(&none);
     sigfillset(&all);
-    ::posix_spawnattr_setsigmask(&attributes, &none);
-    ::posix_spawnattr_setsigdefault(&attributes, &all);
-    ::posix_spawnattr_setflags(&attributes,
-                               POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t child = 0;
-    const int error =
-        ::posix_spawn(&child, program.c_str(), nullptr, &attributes, argv.data(), environ);
+    // A child started without its session or its signals as described would not be what was
+    // asked for: any refusal is the start's failure.
+    int error = ::posix_spawnattr_setsigmask(&attributes, &none);
+    if (error == 0)
+        error = ::posix_spawnattr_setsigdefault(&attributes, &all);
+    if (error == 0)
+        error = ::posix_spawnattr_setflags(
+            &attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    if (error == 0)
+        error = ::posix_spawn(&child, program.c_str(), nullptr, &attributes, argv.data(), environ);
     ::posix_spawnattr_destroy(&attributes);
     if (error != 0)
         return error;

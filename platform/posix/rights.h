@@ -6,7 +6,9 @@
 
 #include "platform/posix/path_walk.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 #include <utility>
 #include <vector>
@@ -29,6 +31,10 @@ Attributes ReadAttributes(int file);
 
 // The permission bits of a file where there was none: read and write for all, less the umask.
 mode_t NewFileMode();
+
+// The umask on the "Umask:" line of a /proc/<pid>/status text; none where there is no such line
+// (kernels before 4.7) or it holds no umask.
+std::optional<mode_t> UmaskInStatus(std::string_view status);
 
 // Gives the new file `to` the owner of the file it replaces, `old`, where it may, and the old
 // file's extended attributes; returns the permission bits the new file is to have.

@@ -11,6 +11,13 @@
 #include <QStyleFactory>
 #include <QTranslator>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <vector>
+
 namespace platform {
 
 namespace {
@@ -32,22 +39,88 @@ void TranslateQt() {
         QApplication::installTranslator(translator);
 }
 
-// The application object made by an Application, deleted with it; null while there is none.
-QApplication* owned = nullptr;
+// ---- Qt's start ----
 
-QApplication* MakeApplication() {
+// A message Qt gave while it started, kept until it is known to have found a display.
+struct HeldMessage {
+    QtMsgType type;
+    std::string category;
+    QString text;
+};
+
+std::mutex held_lock;
+std::vector<HeldMessage> held_messages;
+
+// The line said in place of Qt's when it found no display, naming the display it was given.
+std::string NoDisplayLine() {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        display = std::getenv("WAYLAND_DISPLAY");
+    const std::string reason =
+        display && *display ? texts::DisplayNotOpened(display) : texts::no_display;
+    return std::string(program_invocation_short_name) + ": " + reason + "\n";
+}
+
+// Qt ends the process with abort() when it cannot open a display, after English lines that send
+// the player to reinstall the program. A fatal message while it starts means just that: one line
+// of ours takes the place of all of them, and the process ends as any refusal to start does.
+// Nothing can be thrown from here: Qt sends the message from inside QApplication's constructor
+// and leaves no way back to its caller.
+void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        const std::string line = NoDisplayLine();
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    const std::lock_guard lock(held_lock);
+    held_messages.push_back({type, context.category ? context.category : "", text});
+}
+
+// Qt's application object. Qt's messages while it connects to the display are held, then passed
+// on as they came once it has one.
+QApplication* StartQt() {
     // Qt keeps argc and argv for the application's whole life.
     static int argc = 1;
     static char name[] = "korvo_settings";
     static char* argv[] = {name, nullptr};
+    const QtMessageHandler earlier = qInstallMessageHandler(HoldStartMessage);
     auto* application = new QApplication(argc, argv);
+    qInstallMessageHandler(earlier);
+    std::vector<HeldMessage> messages;
+    {
+        const std::lock_guard lock(held_lock);
+        messages.swap(held_messages);
+    }
+    for (const HeldMessage& message : messages) {
+        const QMessageLogContext context(nullptr, 0, nullptr, message.category.c_str());
+        earlier(message.type, context, message.text);
+    }
+    return application;
+}
+
+// The application object made by an Application, deleted with it; null while there is none.
+QApplication* owned = nullptr;
+
+QApplication* MakeApplication() {
+    QApplication* application = StartQt();
     NameApplication();
     TranslateQt();
     InstallAccessibleNames();
+    // The classic unthemed look, whatever the desktop's theme.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    // Only Run decides when the loop ends. Qt would otherwise quit the application when a
+    // message box closes while the form is hidden, and every later loop would return at once.
+    QApplication::setQuitOnLastWindowClosed(false);
     return application;
 }
 
 } // namespace
+
+void StartApplication() {
+    if (!QApplication::instance())
+        MakeApplication(); // no Application owns it: it lives to the end of the process
+}
 
 void GiveBackActivation(QWidget* owner) {
     if (owner && owner->isVisible())
@@ -66,19 +139,10 @@ Application::~Application() {
 }
 
 void Application::SetCompatibleTextRenderingDefault(bool) {
-    // Qt has a single text renderer, so the choice itself changes nothing here.
-    if (!QApplication::instance())
-        MakeApplication(); // no Application owns it: it lives to the end of the process
-    // The classic unthemed look, whatever the desktop's theme.
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
-    // Only Run decides when the loop ends. Qt would otherwise quit the application when a
-    // message box closes while the form is hidden, and every later loop would return at once.
-    QApplication::setQuitOnLastWindowClosed(false);
+    // Qt has a single text renderer: there is nothing to choose.
 }
 
 void Application::Run(Form& form) {
-    if (!QApplication::instance())
-        SetCompatibleTextRenderingDefault(false);
     QWidget* window = form.GetNative()->window.data();
     if (!window)
         throw ToolkitError(texts::window_closed);
@@ -89,6 +153,7 @@ void Application::Run(Form& form) {
 }
 
 DialogResult MessageBox::Show(const std::string& text, const std::string& caption) {
+    StartApplication();
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(ToQt(caption));
     // Plain text: the line feeds and the blanks around them are shown as they are.

@@ -73,8 +73,12 @@ protected:
 };
 
 // Each kind's native object makes its widget, so the widget's type is known where it is used.
+template <class Widget> Widget* MakeWidget() {
+    StartApplication();
+    return new Widget;
+}
 template <class Widget> struct NativeOf : Control::Native {
-    NativeOf() : Native(new Widget) {}
+    NativeOf() : Native(MakeWidget<Widget>()) {}
     Widget* Get() const { return static_cast<Widget*>(widget.data()); }
 };
 

@@ -8,12 +8,12 @@
 
 namespace platform::toolkit {
 
-bool AskToContinue(const std::string& text) {
+bool AskToContinue(const std::string& message) {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(ToQt(texts::error_title));
     box.setIcon(QMessageBox::Critical);
     box.setTextFormat(Qt::PlainText);
-    box.setText(ToQt(text));
+    box.setText(ToQt(texts::ErrorDialogText(message)));
     QPushButton* resume = box.addButton(ToQt(texts::error_continue), QMessageBox::AcceptRole);
     QPushButton* quit = box.addButton(ToQt(texts::error_quit), QMessageBox::DestructiveRole);
     box.setDefaultButton(resume);

@@ -105,6 +105,7 @@ void Form::NativeDeleter::operator()(Native* native) const {
 }
 
 Form::Form() : native_(new Native) {
+    StartApplication();
     auto* window = new FormWindow(*this);
     native_->window = window;
     ApplyWindowFlags(*window, FormBorderStyle::Sizable, true);
@@ -141,14 +142,8 @@ void Form::AttachNative(Control& control) {
 
 void Form::PlaceNative(Control& control, Rectangle bounds) {
     QWidget* widget = control.native_->widget.data();
-    if (!widget)
-        return;
-    if (control.GetAutoSize()) {
-        const QSize text = QFontMetrics(widget->font()).size(0, ToQt(control.GetText()));
-        bounds.Width = text.width();
-        bounds.Height = text.height();
-    }
-    widget->setGeometry(bounds.X, bounds.Y, bounds.Width, bounds.Height);
+    if (widget)
+        widget->setGeometry(bounds.X, bounds.Y, bounds.Width, bounds.Height);
 }
 
 void Form::SizeNative(Size size) {
@@ -159,6 +154,13 @@ void Form::SizeNative(Size size) {
         window->setFixedSize(size.Width, size.Height);
     else
         window->resize(size.Width, size.Height);
+}
+
+Size Form::TextExtent(const Control& control) const {
+    const QWidget* widget = control.native_->widget.data();
+    const QSize text = QFontMetrics(widget ? widget->font() : QApplication::font())
+                           .size(0, ToQt(control.GetText()));
+    return {text.width(), text.height()};
 }
 
 Size Form::MeasureLetters() const {

@@ -44,8 +44,12 @@ struct Form::Native {
     QPointer<QWidget> window;
 };
 
+// Makes the toolkit's application object where there is none yet, kept to the end of the process
+// (platform/application.h): every form, control and message box is made after it.
+void StartApplication();
+
 // Shows the form's window, gives it the keyboard and puts the focus on the first control of the
-// tab order, as happens when the window opens.
+// tab order, as happens when the window opens. A form without a window throws ToolkitError.
 void ShowForm(Form& form);
 
 // UTF-8 at the toolkit's boundary.

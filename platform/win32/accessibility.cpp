@@ -5,6 +5,7 @@
 
 #include <oleacc.h>
 
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -199,6 +200,9 @@ LRESULT AnswerGetObject(HWND window, WPARAM wparam, const std::wstring& name) {
 
 LRESULT CALLBACK NamedWindowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     auto* naming = static_cast<Naming*>(::GetPropW(window, naming_property));
+    // Set before this procedure and removed after it: never missing while it runs.
+    if (!naming)
+        return ::DefWindowProcW(window, message, wparam, lparam);
     const WNDPROC previous = naming->previous;
     // The object id arrives as a DWORD, whatever the width of LPARAM.
     if (message == WM_GETOBJECT && static_cast<DWORD>(lparam) == static_cast<DWORD>(OBJID_CLIENT)) {
@@ -217,13 +221,18 @@ void Name(HWND window, const std::wstring& name) {
         naming->name = name;
         return;
     }
-    auto* naming = new Naming{nullptr, name};
-    if (!::SetPropW(window, naming_property, naming)) {
-        delete naming;
+    // The window owns the naming from the moment its procedure is ours until WM_NCDESTROY. Where
+    // a step fails (a window always has a procedure: none in the answer is a refusal) it keeps the
+    // system's naming, and nothing is left behind.
+    auto naming = std::make_unique<Naming>(Naming{nullptr, name});
+    if (!::SetPropW(window, naming_property, naming.get()))
         return;
-    }
     naming->previous = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
         window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&NamedWindowProcedure)));
+    if (naming->previous)
+        naming.release(); // the window's now
+    else
+        ::RemovePropW(window, naming_property);
 }
 
 } // namespace

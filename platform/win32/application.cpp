@@ -71,13 +71,11 @@ Application::~Application() {
 }
 
 void Application::SetCompatibleTextRenderingDefault(bool /*on*/) {
-    // Controls here always draw their text with GDI, and COM waits for the first screen reader.
+    // Controls here always draw their text with GDI: there is nothing to choose.
 }
 
 void Application::Run(Form& form) {
     Form::Native& native = *form.GetNative();
-    if (form.IsDisposed() || !native.hwnd)
-        return;
     ShowForm(form);
     // IsDialogMessage gives the window a dialog's keyboard: Tab and Shift+Tab, arrow keys.
     MSG message;

@@ -15,16 +15,6 @@ struct LabelNative : Control::Native {
     const wchar_t* WindowClass() const override { return L"STATIC"; }
     DWORD Style() const override { return child_style | SS_LEFTNOWORDWRAP | SS_NOPREFIX; }
 
-    void Place(Rectangle bounds, HFONT font) override {
-        // A label that sizes itself takes its text's size at the form's font.
-        if (control->GetAutoSize()) {
-            const TextSize text = MeasureText(font, WindowText(hwnd));
-            bounds.Width = text.width;
-            bounds.Height = text.line_height;
-        }
-        Native::Place(bounds, font);
-    }
-
     HBRUSH Colours(const Form::Native& form, HDC dc) override {
         ::SetTextColor(dc, ColorValue(control->GetForeColor(), COLOR_BTNTEXT));
         const Color back = control->GetBackColor();

@@ -5,13 +5,21 @@
 
 namespace platform::toolkit {
 
-bool AskToContinue(const std::string& text) {
+bool AskToContinue(const std::string& message) {
     // MessageBoxW has no buttons of our own choosing: its Yes and No are renamed. Escape and the
     // close box go back to the window, as «Продолжить» does: only «Выход» quits.
-    const int answer = ShowRelabelledMessageBox(
-        DialogOwner(), Widen(text), Widen(texts::error_title), MB_YESNO | MB_ICONERROR,
+    const std::optional<int> answer = ShowRelabelledMessageBox(
+        DialogOwner(), Widen(texts::ErrorDialogText(message)), Widen(texts::error_title),
+        MB_YESNO | MB_ICONERROR,
         {{IDYES, Widen(texts::error_continue)}, {IDNO, Widen(texts::error_quit)}}, IDYES);
-    return answer != IDNO;
+    if (answer)
+        return *answer != IDNO;
+    // Yes and No could not be renamed, and as they are they would answer a question nobody asked.
+    // The error is told with the system's OK alone, which goes back to the window as «Продолжить»
+    // does; the window's close box still ends the program.
+    ::MessageBoxW(DialogOwner(), Widen(texts::ErrorNoticeText(message)).c_str(),
+                  Widen(texts::error_title).c_str(), MB_OK | MB_ICONERROR);
+    return true;
 }
 
 } // namespace platform::toolkit

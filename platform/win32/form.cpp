@@ -115,6 +115,11 @@ void Form::SizeNative(Size size) {
     Restack(*this);
 }
 
+Size Form::TextExtent(const Control& control) const {
+    const TextSize text = MeasureText(native_->font, Widen(control.GetText()));
+    return {text.width, text.line_height};
+}
+
 Size Form::MeasureLetters() const {
     const TextSize letters =
         MeasureText(native_->font, L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
@@ -187,7 +192,7 @@ void Form::SetText(const std::string& title) {
 void ShowForm(Form& form) {
     Form::Native& native = *form.GetNative();
     if (!native.hwnd)
-        return;
+        throw ToolkitError(texts::window_closed);
     Restack(form);
     ::ShowWindow(native.hwnd, SW_SHOW);
     ::SetForegroundWindow(native.hwnd);

@@ -155,17 +155,19 @@ LRESULT CALLBACK FitOnceLaidOut(int code, WPARAM wparam, LPARAM lparam) {
 
 } // namespace
 
-int ShowRelabelledMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption,
-                             UINT type, const std::vector<ButtonLabel>& labels, int cancel) {
+SetHook set_message_box_hook = ::SetWindowsHookExW;
+
+std::optional<int> ShowRelabelledMessageBox(HWND owner, const std::wstring& text,
+                                            const std::wstring& caption, UINT type,
+                                            const std::vector<ButtonLabel>& labels, int cancel) {
+    const DWORD thread = ::GetCurrentThreadId();
+    const Hook renaming(set_message_box_hook(WH_CBT, RenameOnActivation, nullptr, thread));
+    const Hook fitting(set_message_box_hook(WH_CALLWNDPROCRET, FitOnceLaidOut, nullptr, thread));
+    if (!renaming || !fitting)
+        return std::nullopt;
     pending_labels = &labels;
     cancel_answer = cancel;
-    const DWORD thread = ::GetCurrentThreadId();
-    int answer = 0;
-    {
-        const Hook renaming(::SetWindowsHookExW(WH_CBT, RenameOnActivation, nullptr, thread));
-        const Hook fitting(::SetWindowsHookExW(WH_CALLWNDPROCRET, FitOnceLaidOut, nullptr, thread));
-        answer = ::MessageBoxW(owner, text.c_str(), caption.c_str(), type);
-    }
+    const int answer = ::MessageBoxW(owner, text.c_str(), caption.c_str(), type);
     pending_labels = nullptr;
     cancel_answer = 0;
     return answer;

@@ -5,6 +5,7 @@
 
 #include "platform/win32/windows_api.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,16 @@ struct ButtonLabel {
 // drawn, each button at least as wide as its new text needs, the buttons kept in their row and
 // the box widened when the row no longer fits. Returns what MessageBoxW returns. A Yes/No box
 // ignores Escape and has its close box off: given a `cancel_answer`, both work and return it.
-int ShowRelabelledMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption,
-                             UINT type, const std::vector<ButtonLabel>& labels,
-                             int cancel_answer = 0);
+// Returns nothing, and shows no box, when the hooks that rename the buttons cannot be set: the
+// system's own texts would offer choices nobody meant.
+std::optional<int> ShowRelabelledMessageBox(HWND owner, const std::wstring& text,
+                                            const std::wstring& caption, UINT type,
+                                            const std::vector<ButtonLabel>& labels,
+                                            int cancel_answer = 0);
+
+// How the box sets its hooks: SetWindowsHookExW. The test support puts a stand-in here that sets
+// none, as a system out of room for them would.
+using SetHook = decltype(&::SetWindowsHookExW);
+extern SetHook set_message_box_hook;
 
 } // namespace platform

@@ -155,6 +155,9 @@ void StartHeadless() {
     if (answerer)
         return;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // The toolkit's application object as the program's own is made, kept to the end of the
+    // tests.
+    platform::StartApplication();
     platform::Application::SetCompatibleTextRenderingDefault(false);
     desktop_font = QApplication::font();
     answerer = new DialogAnswerer;

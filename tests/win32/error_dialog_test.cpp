@@ -1,0 +1,91 @@
+// The error dialog when its buttons cannot be renamed: the system's Yes and No would answer a
+// question nobody asked, so the error comes with OK alone and the window stays.
+
+#include "platform/forms.h"
+#include "platform/win32/relabelled_message_box.h"
+#include "tests/support/driver.h"
+#include "tests/support/window_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace test_support {
+namespace {
+
+// The hook the system has no room for: WH_CBT, WH_CALLWNDPROCRET, or 0 for either. Renaming the
+// buttons before they are drawn needs both.
+struct Refusal {
+    const char* name;
+    int hook;
+};
+
+void PrintTo(const Refusal& c, std::ostream* out) {
+    *out << c.name;
+}
+int refused_hook = 0;
+
+// SetWindowsHookExW, out of room for the refused hook: none is set.
+HHOOK WINAPI SetHookUnlessRefused(int id, HOOKPROC procedure, HINSTANCE module, DWORD thread) {
+    if (refused_hook == 0 || id == refused_hook) {
+        ::SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    return ::SetWindowsHookExW(id, procedure, module, thread);
+}
+
+class ErrorDialogWithoutHooks : public Window, public ::testing::WithParamInterface<Refusal> {
+protected:
+    void TearDown() override {
+        platform::set_message_box_hook = ::SetWindowsHookExW;
+        Window::TearDown();
+    }
+};
+
+TEST_P(ErrorDialogWithoutHooks, ShowsTheErrorWithOkAloneAndGoesBackToTheWindow) {
+    Form form;
+    platform::Button button;
+    form.SetClientSize({200, 100});
+    button.SetLocation({10, 10});
+    button.SetSize({120, 23});
+    button.SetText("Сбой");
+    button.Click = [] { throw std::runtime_error("Что-то сломалось."); };
+    form.AddControl(button);
+    Show(form);
+
+    refused_hook = GetParam().hook;
+    platform::set_message_box_hook = SetHookUnlessRefused;
+    Dialog seen;
+    AnswerNextDialog([&](const Dialog& dialog) {
+        seen = dialog;
+        return "OK";
+    });
+    Click(button);
+    EXPECT_EQ(seen.title, "Ошибка в программе");
+    EXPECT_EQ(seen.text, "В программе произошла ошибка.\n\nЧто-то сломалось.");
+    EXPECT_EQ(seen.buttons, (std::vector<std::string>{"OK"}));
+    EXPECT_TRUE(seen.has_icon);
+    ASSERT_FALSE(form.IsDisposed());
+
+    // With its hooks back, the same error has its own two buttons again.
+    platform::set_message_box_hook = ::SetWindowsHookExW;
+    AnswerNextDialog([&](const Dialog& dialog) {
+        seen = dialog;
+        return "Продолжить";
+    });
+    Click(button);
+    EXPECT_EQ(seen.buttons, (std::vector<std::string>{"Продолжить", "Выход"}));
+    EXPECT_FALSE(form.IsDisposed());
+    form.Dispose();
+}
+
+INSTANTIATE_TEST_SUITE_P(Refused, ErrorDialogWithoutHooks,
+                         ::testing::Values(Refusal{"Both", 0}, Refusal{"Renaming", WH_CBT},
+                                           Refusal{"Fitting", WH_CALLWNDPROCRET}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace test_support
