@@ -78,30 +78,6 @@ std::string SavedButScriptNotStarted(const std::string& saved, const std::string
     return "Файл \"" + saved + "\" сохранён.\n" + error;
 }
 
-// The menu entry's own name, which is what the player chose.
-const char* const launcher_title = "Настройки Korvo";
-
-std::string FolderRefused(const std::string& folder, const std::string& reason) {
-    return "Программа не запущена: папка \"" + folder +
-           "\" не годится для settings.xml: " + reason +
-           "\n\nПапку задаёт переменная KORVO_SETTINGS_DIR: она должна указывать на существующую "
-           "папку. Без неё программа работает в папке korvo_settings в домашней папке";
-}
-
-const char* const default_folder = "~/korvo_settings";
-const char* const folder_missing = "Такой папки нет";
-const char* const not_a_folder = "Это не папка";
-const char* const home_unset = "Домашняя папка не задана (переменная HOME пуста)";
-const char* const home_is_root = "Домашняя папка — корень файловой системы \"/\"";
-
-std::string HomeNotAbsolute(const std::string& home) {
-    return "Домашняя папка \"" + home + "\" задана не полным путём";
-}
-
-std::string HomeUnusable(const std::string& home, const std::string& reason) {
-    return "Домашняя папка \"" + home + "\": " + reason;
-}
-
 std::string MissingResource(const std::string& name, const std::string& owner) {
     return "В программе нет ресурса \"" + name + "\" окна " + owner;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // Every text of the toolkit that the player can see, in one place, the same on every platform.
-// The window's own texts belong to the window (window/mainform.cpp).
+// The window's own texts belong to the window (window/mainform.cpp), the menu launcher's to the
+// launcher (launcher/texts.h).
 
 #include <string>
 
@@ -50,19 +51,6 @@ std::string ProgramNotStarted(const std::string& program, const std::string& rea
 std::string NoProgramForScript(const std::string& wine, const std::string& opener);
 // The script's `error`, told after a save of `saved` (its full path) that stood.
 std::string SavedButScriptNotStarted(const std::string& saved, const std::string& error);
-
-// The menu's launcher will not start the program in `folder` (as the player named it, or
-// default_folder), for `reason`; it says which folder it wanted and how to choose another.
-extern const char* const launcher_title;
-std::string FolderRefused(const std::string& folder, const std::string& reason);
-extern const char* const default_folder;
-extern const char* const folder_missing;
-extern const char* const not_a_folder;
-extern const char* const home_unset;
-extern const char* const home_is_root;
-std::string HomeNotAbsolute(const std::string& home);
-// The home folder `home` (its full path) cannot hold the default folder, for `reason`.
-std::string HomeUnusable(const std::string& home, const std::string& reason);
 
 // The program's own parts.
 std::string MissingResource(const std::string& name, const std::string& owner);
