@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -45,14 +46,20 @@ bool HasDisplay() {
     return false;
 }
 
+// The message's paragraphs on one line, each already ending with its full stop.
+std::string OneLine(const std::string& message) {
+    std::string line;
+    std::istringstream paragraphs(message);
+    for (std::string paragraph; std::getline(paragraphs, paragraph);)
+        if (!paragraph.empty())
+            line += (line.empty() ? "" : " ") + paragraph;
+    return line;
+}
+
 // The whole message on one line for a terminal, then the same in a message box where there is a
 // display to show it on; a start from a menu has no terminal to read.
 int Refuse(const std::string& message) {
-    std::string line = message;
-    for (char& c : line)
-        if (c == '\n')
-            c = ' ';
-    std::cerr << "korvo_settings-launcher: " << line << std::endl;
+    std::cerr << "korvo_settings-launcher: " << OneLine(message) << std::endl;
     if (HasDisplay()) {
         const platform::Application application;
         platform::Application::SetCompatibleTextRenderingDefault(false);

@@ -6,12 +6,25 @@ namespace launcher::texts {
 
 const char* const title = "Настройки Korvo";
 
-std::string FolderRefused(const std::string& folder, const std::string& reason) {
+namespace {
+
+// The refusal, then how to choose a folder: `wanted` says what the variable must name.
+std::string Refusal(const std::string& folder, const std::string& reason, const char* wanted) {
     return "Программа не запущена: папка \"" + folder +
            "\" не годится для settings.xml: " + reason +
-           "\n\nПапку задаёт переменная KORVO_SETTINGS_DIR: она должна указывать на существующую "
-           "папку. Без неё программа работает в папке " +
-           std::string(program_name) + " в домашней папке";
+           ".\n\nПапку задаёт переменная KORVO_SETTINGS_DIR: она должна указывать на " + wanted +
+           ". Без неё программа работает в папке " + std::string(program_name) +
+           " в домашней папке.";
+}
+
+} // namespace
+
+std::string FolderRefused(const std::string& folder, const std::string& reason) {
+    return Refusal(folder, reason, "существующую папку");
+}
+
+std::string FolderDenied(const std::string& folder, const std::string& reason) {
+    return Refusal(folder, reason, "папку, в которую вам можно входить и писать");
 }
 
 std::string DefaultFolder() {

@@ -12,8 +12,11 @@ namespace launcher::texts {
 extern const char* const title;
 
 // The launcher will not start the program in `folder` (as the player named it, or
-// DefaultFolder()), for `reason`; it says which folder it wanted and how to choose another.
+// DefaultFolder()), for `reason`; it says which folder it wanted and how to choose another. A
+// paragraph break parts the two. Refused: the folder is missing or no folder; denied: the system
+// refused to enter or make it, so it may well be there, and the advice is about rights.
 std::string FolderRefused(const std::string& folder, const std::string& reason);
+std::string FolderDenied(const std::string& folder, const std::string& reason);
 // The folder in the home folder, as the player writes it.
 std::string DefaultFolder();
 extern const char* const folder_missing;

@@ -17,14 +17,16 @@ std::string ErrorDialogText(const std::string& message);
 // Shown in place of the message of an error that carries none.
 extern const char* const unknown_error;
 
-// A failed save: the file's full path and the system's reason, without a closing full stop (the
-// system's own wording sometimes has one, sometimes not).
+// A failed save: the file's full path and the reason. A reason, here and below, carries no full
+// stop of its own; the whole message ends with one.
 std::string SaveFailed(const std::string& path, const std::string& reason);
 // The reason when the system has no words for error `code`.
 std::string SystemError(long code);
 // Reasons of our own for refusing a file (on Linux), each after the file's full path. `here` is
-// the full path a link leads to, or the link itself; `kind` is one of the kinds below.
+// the full path a link leads to (as far as it exists, and the first name that does not), or the
+// link itself; `kind` is one of the kinds below.
 std::string LinkToMissingFile(const std::string& here);
+std::string LinkToMissingFolder(const std::string& here);
 std::string ForeignLinkInSharedFolder(const std::string& link);
 std::string LinkToSpecialFile(const char* kind, const std::string& here);
 std::string SpecialFile(const char* kind);
@@ -36,6 +38,13 @@ extern const char* const kind_special;
 // The system's `reason` for a refused write, and why it refused.
 std::string ImmutableFile(const std::string& reason);
 std::string AppendOnlyFile(const std::string& reason);
+// The four failures a player can mend himself, told apart, each in the words of its row in the
+// README's "When saving fails", after the system's `reason`: the file may not be written, the
+// folder may not be written into, another program holds the file, the disk is full.
+std::string ReadOnlyFile(const std::string& reason);
+std::string FolderNotWritable(const std::string& reason);
+std::string FileInUse(const std::string& reason);
+std::string DiskFull(const std::string& reason);
 // The reason when the old file's rights could not be given to the new one, nor narrower ones,
 // for the system's `reason`.
 std::string RightsNotKept(const std::string& reason);
@@ -45,7 +54,8 @@ std::string RightsNotKept(const std::string& reason);
 std::string ScriptNotStarted(const std::string& path, const std::string& reason);
 extern const char* const script_missing;
 extern const char* const script_is_folder;
-// `program` was found (its full path) but did not start, for `reason`.
+// `program` was found (its full path) but did not start, for `reason`: a whole message, or the
+// reason of the one above.
 std::string ProgramNotStarted(const std::string& program, const std::string& reason);
 // Neither program that can start the script was found.
 std::string NoProgramForScript(const std::string& wine, const std::string& opener);

@@ -28,10 +28,15 @@ std::string At(const fs::path& root, std::string text) {
     return text;
 }
 
-// What the launcher says after the reason for every folder it refuses.
-const std::string advice =
+// What the launcher advises after the reason: a folder missing or no folder must be one that
+// exists; one the system would not let the player enter or make may well exist, and rights are
+// what is wanted.
+const char* const must_exist =
     "Папку задаёт переменная KORVO_SETTINGS_DIR: она должна указывать на существующую папку. "
-    "Без неё программа работает в папке korvo_settings в домашней папке";
+    "Без неё программа работает в папке korvo_settings в домашней папке.";
+const char* const may_enter =
+    "Папку задаёт переменная KORVO_SETTINGS_DIR: она должна указывать на папку, в которую вам "
+    "можно входить и писать. Без неё программа работает в папке korvo_settings в домашней папке.";
 
 struct FolderCase {
     const char* name;
@@ -44,9 +49,10 @@ struct FolderCase {
     // Entered: the working folder after, and what was made for it ("" for nothing).
     const char* entered;
     const char* made;
-    // Refused: the folder named and the reason.
+    // Refused: the folder named, the reason and the advice.
     const char* folder;
     const char* reason;
+    const char* advice;
 };
 
 void PrintTo(const FolderCase& c, std::ostream* os) {
@@ -55,58 +61,72 @@ void PrintTo(const FolderCase& c, std::ostream* os) {
 
 // clang-format off
 const FolderCase cases[] = {
-    // name, entries, KORVO_SETTINGS_DIR, HOME, as nobody, entered, made, refused folder, reason
-    {"Chosen", {"game/"}, "@/game", nullptr, false, "@/game", "", "", ""},
+    // name, entries, KORVO_SETTINGS_DIR, HOME, as nobody,
+    //     entered, made; or refused folder, reason, advice
+    {"Chosen", {"game/"}, "@/game", nullptr, false,
+         "@/game", "", "", "", nullptr},
     {"ChosenThroughALink", {"game/", "link -> game"}, "@/link", "@/home", false,
-     "@/game", "", "", ""},
+         "@/game", "", "", "", nullptr},
     {"ChosenRelativeToTheWorkingFolder", {"cwd/game/"}, "game", nullptr, false,
-     "@/cwd/game", "", "", ""},
+         "@/cwd/game", "", "", "", nullptr},
     // A chosen folder is never made, its parent missing or there: it may be a disk not mounted.
-    {"ChosenMissingWithItsParent", {}, "@/not mounted/Korvo", "@/home", false, "", "",
-     "@/not mounted/Korvo", "Такой папки нет"},
-    {"ChosenMissingInAnExistingFolder", {"games/"}, "@/games/Korvo", "@/home", false, "", "",
-     "@/games/Korvo", "Такой папки нет"},
-    {"ChosenRelativeMissing", {}, "game", nullptr, false, "", "", "game", "Такой папки нет"},
-    {"ChosenLinkToNothing", {"link -> gone"}, "@/link", nullptr, false, "", "",
-     "@/link", "Такой папки нет"},
-    {"ChosenIsAFile", {"a file"}, "@/a file", nullptr, false, "", "", "@/a file", "Это не папка"},
-    {"ChosenNotEnterable", {"closed/ 0700"}, "@/closed", nullptr, true, "", "",
-     "@/closed", "Отказано в доступе"},
-    {"ChosenBehindAFolderNotEnterable", {"closed/ 0700", "closed/game/"}, "@/closed/game",
-     nullptr, true, "", "", "@/closed/game", "Отказано в доступе"},
+    {"ChosenMissingWithItsParent", {}, "@/not mounted/Korvo", "@/home", false,
+         "", "", "@/not mounted/Korvo", "Такой папки нет", must_exist},
+    {"ChosenMissingInAnExistingFolder", {"games/"}, "@/games/Korvo", "@/home", false,
+         "", "", "@/games/Korvo", "Такой папки нет", must_exist},
+    {"ChosenRelativeMissing", {}, "game", nullptr, false,
+         "", "", "game", "Такой папки нет", must_exist},
+    {"ChosenLinkToNothing", {"link -> gone"}, "@/link", nullptr, false,
+         "", "", "@/link", "Такой папки нет", must_exist},
+    {"ChosenIsAFile", {"a file"}, "@/a file", nullptr, false,
+         "", "", "@/a file", "Это не папка", must_exist},
+    // There, but not the player's to enter: he is not told to make it.
+    {"ChosenNotEnterable", {"closed/ 0700"}, "@/closed", nullptr, true,
+         "", "", "@/closed", "Отказано в доступе", may_enter},
+    {"ChosenBehindAFolderNotEnterable", {"closed/ 0700", "closed/game/"}, "@/closed/game", nullptr,
+         true, "", "", "@/closed/game", "Отказано в доступе", may_enter},
     // ~/korvo_settings, made when missing.
-    {"HomeFolderMade", {"home/"}, nullptr, "@/home", false, "@/home/korvo_settings",
-     "home/korvo_settings", "", ""},
+    {"HomeFolderMade", {"home/"}, nullptr, "@/home", false,
+         "@/home/korvo_settings", "home/korvo_settings", "", "", nullptr},
     // An empty KORVO_SETTINGS_DIR counts as unset.
     {"HomeFolderThere", {"home/", "home/korvo_settings/"}, "", "@/home", false,
-     "@/home/korvo_settings", "", "", ""},
-    {"HomeWithATrailingSlash", {"home/"}, nullptr, "@/home/", false, "@/home/korvo_settings",
-     "home/korvo_settings", "", ""},
+         "@/home/korvo_settings", "", "", "", nullptr},
+    {"HomeWithATrailingSlash", {"home/"}, nullptr, "@/home/", false,
+         "@/home/korvo_settings", "home/korvo_settings", "", "", nullptr},
     // Named without a doubled slash.
     {"HomeWithATrailingSlashNamed", {"home/", "home/korvo_settings"}, nullptr, "@/home/", false,
-     "", "", "@/home/korvo_settings", "Это не папка"},
-    {"HomeUnset", {}, nullptr, nullptr, false, "", "", "~/korvo_settings",
-     "Домашняя папка не задана (переменная HOME пуста)"},
-    {"HomeEmpty", {}, "", "", false, "", "", "~/korvo_settings",
-     "Домашняя папка не задана (переменная HOME пуста)"},
+         "", "", "@/home/korvo_settings", "Это не папка", must_exist},
+    {"HomeUnset", {}, nullptr, nullptr, false,
+         "", "", "~/korvo_settings", "Домашняя папка не задана (переменная HOME пуста)",
+         must_exist},
+    {"HomeEmpty", {}, "", "", false,
+         "", "", "~/korvo_settings", "Домашняя папка не задана (переменная HOME пуста)",
+         must_exist},
     // As nobody, who could not make /korvo_settings even where the rule failed.
-    {"HomeIsTheRoot", {}, nullptr, "/", true, "", "", "/korvo_settings",
-     "Домашняя папка — корень файловой системы \"/\""},
-    {"HomeIsALinkToTheRoot", {"root -> /"}, nullptr, "@/root", true, "", "",
-     "@/root/korvo_settings", "Домашняя папка — корень файловой системы \"/\""},
+    {"HomeIsTheRoot", {}, nullptr, "/", true,
+         "", "", "/korvo_settings", "Домашняя папка — корень файловой системы \"/\"", must_exist},
+    {"HomeIsALinkToTheRoot", {"root -> /"}, nullptr, "@/root", true,
+         "", "", "@/root/korvo_settings", "Домашняя папка — корень файловой системы \"/\"",
+         must_exist},
     // Relative: never taken from the working folder, even where it holds such a folder.
-    {"HomeRelative", {"cwd/home/"}, nullptr, "home", false, "", "", "home/korvo_settings",
-     "Домашняя папка \"home\" задана не полным путём"},
-    {"HomeMissing", {}, nullptr, "@/nowhere", false, "", "", "@/nowhere/korvo_settings",
-     "Домашняя папка \"@/nowhere\": Такой папки нет"},
-    {"HomeIsAFile", {"home file"}, nullptr, "@/home file", false, "", "",
-     "@/home file/korvo_settings", "Домашняя папка \"@/home file\": Это не папка"},
-    {"HomeFolderIsAFile", {"home/", "home/korvo_settings"}, nullptr, "@/home", false, "", "",
-     "@/home/korvo_settings", "Это не папка"},
-    {"HomeNotWritable", {"home/"}, nullptr, "@/home", true, "", "", "@/home/korvo_settings",
-     "Отказано в доступе"},
+    {"HomeRelative", {"cwd/home/"}, nullptr, "home", false,
+         "", "", "home/korvo_settings", "Домашняя папка \"home\" задана не полным путём",
+         must_exist},
+    {"HomeMissing", {}, nullptr, "@/nowhere", false,
+         "", "", "@/nowhere/korvo_settings", "Домашняя папка \"@/nowhere\": Такой папки нет",
+         must_exist},
+    {"HomeIsAFile", {"home file"}, nullptr, "@/home file", false,
+         "", "", "@/home file/korvo_settings", "Домашняя папка \"@/home file\": Это не папка",
+         must_exist},
+    {"HomeNotEnterable", {"closed/ 0700", "closed/home/"}, nullptr, "@/closed/home", true,
+         "", "", "@/closed/home/korvo_settings",
+         "Домашняя папка \"@/closed/home\": Отказано в доступе", may_enter},
+    {"HomeFolderIsAFile", {"home/", "home/korvo_settings"}, nullptr, "@/home", false,
+         "", "", "@/home/korvo_settings", "Это не папка", must_exist},
+    {"HomeNotWritable", {"home/"}, nullptr, "@/home", true,
+         "", "", "@/home/korvo_settings", "Отказано в доступе", may_enter},
     {"HomeFolderNotEnterable", {"home/", "home/korvo_settings/ 0700"}, nullptr, "@/home", true,
-     "", "", "@/home/korvo_settings", "Отказано в доступе"},
+         "", "", "@/home/korvo_settings", "Отказано в доступе", may_enter},
 };
 // clang-format on
 
@@ -236,8 +256,8 @@ TEST_P(LaunchFolder, EntersOrRefusesAndMakesNothingElse) {
         EXPECT_EQ(run.exit_code, 1) << run.err;
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, "Программа не запущена: папка \"" + At(root_, c.folder) +
-                               "\" не годится для settings.xml: " + At(root_, c.reason) + "\n\n" +
-                               advice);
+                               "\" не годится для settings.xml: " + At(root_, c.reason) + ".\n\n" +
+                               c.advice);
     }
     EXPECT_EQ(after, before);
 }
