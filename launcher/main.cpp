@@ -4,9 +4,10 @@
 // player is told, on stderr for a terminal and in a message box for a menu, which shows no
 // terminal.
 
+#include "launcher/launch_folder.h"
+#include "launcher/texts.h"
 #include "platform/error.h"
 #include "platform/forms.h"
-#include "platform/posix/launch_folder.h"
 #include "platform/posix/reasons.h"
 #include "platform/texts.h"
 
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -24,9 +26,9 @@ std::string ProgramBeside() {
     std::error_code error;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error)
-        throw platform::LaunchError(
-            platform::texts::ProgramNotStarted("korvo_settings", platform::Reason(error.value())));
-    return (self.parent_path() / "korvo_settings").string();
+        throw platform::LaunchError(platform::texts::ProgramNotStarted(
+            std::string(launcher::program_name), platform::Reason(error.value())));
+    return (self.parent_path() / launcher::program_name).string();
 }
 
 [[noreturn]] void StartProgram(char** argv) {
@@ -37,23 +39,31 @@ std::string ProgramBeside() {
         platform::texts::ProgramNotStarted(program, platform::Reason(errno)));
 }
 
-bool Set(const char* name) {
-    const char* value = std::getenv(name);
-    return value && *value;
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = std::getenv(name); value && *value)
+            return true;
+    return false;
+}
+
+// The message's paragraphs on one line, each already ending with its full stop.
+std::string OneLine(const std::string& message) {
+    std::string line;
+    std::istringstream paragraphs(message);
+    for (std::string paragraph; std::getline(paragraphs, paragraph);)
+        if (!paragraph.empty())
+            line += (line.empty() ? "" : " ") + paragraph;
+    return line;
 }
 
 // The whole message on one line for a terminal, then the same in a message box where there is a
 // display to show it on; a start from a menu has no terminal to read.
 int Refuse(const std::string& message) {
-    std::string line = message;
-    for (char& c : line)
-        if (c == '\n')
-            c = ' ';
-    std::cerr << "korvo_settings-launcher: " << line << std::endl;
-    if (Set("DISPLAY") || Set("WAYLAND_DISPLAY")) {
+    std::cerr << "korvo_settings-launcher: " << OneLine(message) << std::endl;
+    if (HasDisplay()) {
         const platform::Application application;
         platform::Application::SetCompatibleTextRenderingDefault(false);
-        platform::MessageBox::Show(message, platform::texts::launcher_title);
+        platform::MessageBox::Show(message, launcher::texts::title);
     }
     return 1;
 }
@@ -62,7 +72,7 @@ int Refuse(const std::string& message) {
 
 int main(int /*argc*/, char** argv) {
     try {
-        platform::EnterLaunchFolder(std::getenv("KORVO_SETTINGS_DIR"), std::getenv("HOME"));
+        launcher::EnterLaunchFolder(std::getenv("KORVO_SETTINGS_DIR"), std::getenv("HOME"));
         StartProgram(argv);
     } catch (const std::exception& error) {
         return Refuse(error.what());

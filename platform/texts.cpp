@@ -2,13 +2,22 @@
 
 namespace platform::texts {
 
-// The messages carry no closing full stop: the save's message cannot have one (its reason is the
-// system's), and the others match it.
+namespace {
+
+// Every sentence of a message ends with a full stop. A reason inside one carries none of its own
+// (the system's words lose theirs), but one that is a whole sentence may already end with it.
+std::string Sentence(std::string text) {
+    if (text.empty() || text.back() != '.')
+        text += '.';
+    return text;
+}
+
+} // namespace
 
 const char* const error_title = "Ошибка в программе";
 const char* const error_continue = "Продолжить";
 const char* const error_quit = "Выход";
-const char* const unknown_error = "Неизвестная ошибка";
+const char* const unknown_error = "Неизвестная ошибка.";
 
 namespace {
 const std::string error_happened = "В программе произошла ошибка.";
@@ -24,7 +33,7 @@ std::string ErrorNoticeText(const std::string& message) {
 }
 
 std::string SaveFailed(const std::string& path, const std::string& reason) {
-    return "Не удалось сохранить файл \"" + path + "\": " + reason;
+    return Sentence("Не удалось сохранить файл \"" + path + "\": " + reason);
 }
 
 std::string SystemError(long code) {
@@ -33,6 +42,10 @@ std::string SystemError(long code) {
 
 std::string LinkToMissingFile(const std::string& here) {
     return "ссылка ведёт на несуществующий файл \"" + here + "\"";
+}
+
+std::string LinkToMissingFolder(const std::string& here) {
+    return "ссылка ведёт в несуществующую папку \"" + here + "\"";
 }
 
 std::string ForeignLinkInSharedFolder(const std::string& link) {
@@ -62,19 +75,35 @@ std::string AppendOnlyFile(const std::string& reason) {
     return reason + ": в файл разрешено только дописывать";
 }
 
+std::string ReadOnlyFile(const std::string& reason) {
+    return reason + ": файл только для чтения";
+}
+
+std::string FolderNotWritable(const std::string& reason) {
+    return reason + ": нет права на запись в папку";
+}
+
+std::string FileInUse(const std::string& reason) {
+    return reason + ": файл открыт в другой программе";
+}
+
+std::string DiskFull(const std::string& reason) {
+    return reason + ": диск заполнен";
+}
+
 std::string RightsNotKept(const std::string& reason) {
     return "новому файлу не удалось дать права доступа старого (" + reason + ")";
 }
 
 std::string ScriptNotStarted(const std::string& path, const std::string& reason) {
-    return "Не удалось запустить \"" + path + "\": " + reason;
+    return Sentence("Не удалось запустить \"" + path + "\": " + reason);
 }
 
 const char* const script_missing = "В папке нет такого файла";
 const char* const script_is_folder = "Это папка, а не файл";
 
 std::string ProgramNotStarted(const std::string& program, const std::string& reason) {
-    return "Программа \"" + program + "\" не запустилась: " + reason;
+    return Sentence("Программа \"" + program + "\" не запустилась: " + reason);
 }
 
 std::string NoProgramForScript(const std::string& wine, const std::string& opener) {
@@ -83,30 +112,6 @@ std::string NoProgramForScript(const std::string& wine, const std::string& opene
 
 std::string SavedButScriptNotStarted(const std::string& saved, const std::string& error) {
     return "Файл \"" + saved + "\" сохранён.\n" + error;
-}
-
-// The menu entry's own name, which is what the player chose.
-const char* const launcher_title = "Настройки Korvo";
-
-std::string FolderRefused(const std::string& folder, const std::string& reason) {
-    return "Программа не запущена: папка \"" + folder +
-           "\" не годится для settings.xml: " + reason +
-           "\n\nПапку задаёт переменная KORVO_SETTINGS_DIR: она должна указывать на существующую "
-           "папку. Без неё программа работает в папке korvo_settings в домашней папке";
-}
-
-const char* const default_folder = "~/korvo_settings";
-const char* const folder_missing = "Такой папки нет";
-const char* const not_a_folder = "Это не папка";
-const char* const home_unset = "Домашняя папка не задана (переменная HOME пуста)";
-const char* const home_is_root = "Домашняя папка — корень файловой системы \"/\"";
-
-std::string HomeNotAbsolute(const std::string& home) {
-    return "Домашняя папка \"" + home + "\" задана не полным путём";
-}
-
-std::string HomeUnusable(const std::string& home, const std::string& reason) {
-    return "Домашняя папка \"" + home + "\": " + reason;
 }
 
 std::string MissingResource(const std::string& name, const std::string& owner) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // Every text of the toolkit that the player can see, in one place, the same on every platform.
-// The window's own texts belong to the window (window/mainform.cpp).
+// The window's own texts belong to the window (window/mainform.cpp), the menu launcher's to the
+// launcher (launcher/texts.h).
 
 #include <string>
 
@@ -19,14 +20,16 @@ std::string ErrorNoticeText(const std::string& message);
 // Shown in place of the message of an error that carries none.
 extern const char* const unknown_error;
 
-// A failed save: the file's full path and the system's reason, without a closing full stop (the
-// system's own wording sometimes has one, sometimes not).
+// A failed save: the file's full path and the reason. A reason, here and below, carries no full
+// stop of its own; the whole message ends with one.
 std::string SaveFailed(const std::string& path, const std::string& reason);
 // The reason when the system has no words for error `code`.
 std::string SystemError(long code);
 // Reasons of our own for refusing a file (on Linux), each after the file's full path. `here` is
-// the full path a link leads to, or the link itself; `kind` is one of the kinds below.
+// the full path a link leads to (as far as it exists, and the first name that does not), or the
+// link itself; `kind` is one of the kinds below.
 std::string LinkToMissingFile(const std::string& here);
+std::string LinkToMissingFolder(const std::string& here);
 std::string ForeignLinkInSharedFolder(const std::string& link);
 std::string LinkToSpecialFile(const char* kind, const std::string& here);
 std::string SpecialFile(const char* kind);
@@ -38,6 +41,13 @@ extern const char* const kind_special;
 // The system's `reason` for a refused write, and why it refused.
 std::string ImmutableFile(const std::string& reason);
 std::string AppendOnlyFile(const std::string& reason);
+// The four failures a player can mend himself, told apart, each in the words of its row in the
+// README's "When saving fails", after the system's `reason`: the file may not be written, the
+// folder may not be written into, another program holds the file, the disk is full.
+std::string ReadOnlyFile(const std::string& reason);
+std::string FolderNotWritable(const std::string& reason);
+std::string FileInUse(const std::string& reason);
+std::string DiskFull(const std::string& reason);
 // The reason when the old file's rights could not be given to the new one, nor narrower ones,
 // for the system's `reason`.
 std::string RightsNotKept(const std::string& reason);
@@ -47,25 +57,13 @@ std::string RightsNotKept(const std::string& reason);
 std::string ScriptNotStarted(const std::string& path, const std::string& reason);
 extern const char* const script_missing;
 extern const char* const script_is_folder;
-// `program` was found (its full path) but did not start, for `reason`.
+// `program` was found (its full path) but did not start, for `reason`: a whole message, or the
+// reason of the one above.
 std::string ProgramNotStarted(const std::string& program, const std::string& reason);
 // Neither program that can start the script was found.
 std::string NoProgramForScript(const std::string& wine, const std::string& opener);
 // The script's `error`, told after a save of `saved` (its full path) that stood.
 std::string SavedButScriptNotStarted(const std::string& saved, const std::string& error);
-
-// The menu's launcher will not start the program in `folder` (as the player named it, or
-// default_folder), for `reason`; it says which folder it wanted and how to choose another.
-extern const char* const launcher_title;
-std::string FolderRefused(const std::string& folder, const std::string& reason);
-extern const char* const default_folder;
-extern const char* const folder_missing;
-extern const char* const not_a_folder;
-extern const char* const home_unset;
-extern const char* const home_is_root;
-std::string HomeNotAbsolute(const std::string& home);
-// The home folder `home` (its full path) cannot hold the default folder, for `reason`.
-std::string HomeUnusable(const std::string& home, const std::string& reason);
 
 // The program's own parts.
 std::string MissingResource(const std::string& name, const std::string& owner);

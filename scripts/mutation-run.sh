@@ -111,8 +111,8 @@ fault windows-escape-in-the-error-dialog-quits wine platform/win32/error_dialog.
     '{IDNO, Widen(texts::error_quit)}}, IDYES);' \
     '{IDNO, Widen(texts::error_quit)}}, IDNO);'
 fault windows-read-only-file-replaced wine platform/win32/file_system.cpp \
-    'if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))' \
-    'if (attributes & FILE_ATTRIBUTE_DIRECTORY)'
+    'if (attributes & FILE_ATTRIBUTE_READONLY)⏎        FailWith(shown, texts::ReadOnlyFile(Reason(ERROR_ACCESS_DENIED)));⏎' \
+    ''
 fault windows-white-drawn-near-white wine platform/win32/gdi.cpp \
     '{Color::White, -1, RGB(255, 255, 255), WHITE_BRUSH},' \
     '{Color::White, -1, RGB(240, 240, 240), WHITE_BRUSH},'

@@ -163,10 +163,11 @@ Target PathWalk::Run() {
 }
 
 // A name that could not be opened. Behind a link, a missing one is never created: the link would
-// send the new file wherever its maker chose.
+// send the new file wherever its maker chose. A missing name with more to follow is a folder.
 void PathWalk::RefuseMissing(int error, const std::string& here) const {
     if (error == ENOENT && through_link_)
-        FailWith(shown_, texts::LinkToMissingFile(here));
+        FailWith(shown_, pending_.empty() ? texts::LinkToMissingFile(here)
+                                          : texts::LinkToMissingFolder(here));
     Fail(shown_, error);
 }
 

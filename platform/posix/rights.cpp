@@ -123,6 +123,8 @@ void CheckWritable(const Target& target, const std::string& shown) {
     if (::faccessat(target.folder.get(), target.name.c_str(), W_OK, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == EPERM)
             FailWith(shown, texts::ImmutableFile(Reason(EPERM)));
+        if (errno == EACCES)
+            FailWith(shown, texts::ReadOnlyFile(Reason(EACCES)));
         Fail(shown, errno);
     }
     // An append-only file passes that check, but rename() may not replace it.
@@ -134,7 +136,7 @@ void CheckWritable(const Target& target, const std::string& shown) {
     // rename() replaces a read-only file whenever the folder is writable, and root may write
     // anything: a file marked read-only is the player saying "leave it", so refuse it.
     if ((target.info.st_mode & write_bits) == 0)
-        Fail(shown, EACCES);
+        FailWith(shown, texts::ReadOnlyFile(Reason(EACCES)));
 }
 
 Attributes ReadAttributes(int file) {

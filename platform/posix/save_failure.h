@@ -7,6 +7,7 @@
 #include "platform/posix/reasons.h"
 #include "platform/texts.h"
 
+#include <cerrno>
 #include <string>
 
 namespace platform {
@@ -15,8 +16,10 @@ namespace platform {
     throw SaveError(texts::SaveFailed(shown, reason));
 }
 
-// The system's reason for errno `error`.
+// The system's reason for errno `error`; a full disk is told as such, whatever step found it.
 [[noreturn]] inline void Fail(const std::string& shown, int error) {
+    if (error == ENOSPC)
+        FailWith(shown, texts::DiskFull(Reason(error)));
     FailWith(shown, Reason(error));
 }
 

@@ -121,6 +121,9 @@ void CreateTemporary(TemporaryFile& temporary, int folder, const std::string& na
         if (!file) {
             if (errno == EEXIST)
                 continue;
+            // The first file the save makes: refused, the folder is not the player's to write in.
+            if (errno == EACCES)
+                FailWith(shown, texts::FolderNotWritable(Reason(EACCES)));
             Fail(shown, errno);
         }
         // A file system without locks still saves; it only gets no cleanup.

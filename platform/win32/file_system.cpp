@@ -38,7 +38,9 @@ void CheckTarget(const std::wstring& target, const std::string& shown, DWORD& at
             Fail(shown, error);
         return;
     }
-    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
+    if (attributes & FILE_ATTRIBUTE_READONLY)
+        FailWith(shown, texts::ReadOnlyFile(Reason(ERROR_ACCESS_DENIED)));
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
         Fail(shown, ERROR_ACCESS_DENIED);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // How every step of the save gives up: a SaveError naming the file as the player knows it (its
-// full path) and the system's reason.
+// full path) and the reason.
 
 #include "platform/error.h"
 #include "platform/texts.h"
@@ -11,8 +11,23 @@
 
 namespace platform {
 
+[[noreturn]] inline void FailWith(const std::string& shown, const std::string& reason) {
+    throw SaveError(texts::SaveFailed(shown, reason));
+}
+
+// The system's reason for `error`; a file another program holds and a full disk are told as such,
+// whatever step found them.
 [[noreturn]] inline void Fail(const std::string& shown, DWORD error) {
-    throw SaveError(texts::SaveFailed(shown, Reason(error)));
+    switch (error) {
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        FailWith(shown, texts::FileInUse(Reason(error)));
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        FailWith(shown, texts::DiskFull(Reason(error)));
+    default:
+        FailWith(shown, Reason(error));
+    }
 }
 
 } // namespace platform

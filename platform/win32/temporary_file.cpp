@@ -74,6 +74,9 @@ void CreateTemporary(TemporaryFile& temporary, const std::wstring& target, DWORD
             break;
         }
         const DWORD error = ::GetLastError();
+        // The first file the save makes: refused, the folder is not the player's to write in.
+        if (error == ERROR_ACCESS_DENIED)
+            FailWith(shown, texts::FolderNotWritable(Reason(error)));
         if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt == 100)
             Fail(shown, error);
     }

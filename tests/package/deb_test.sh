@@ -159,6 +159,6 @@ if HOME=$tmp/blocked "$root/usr/bin/korvo_settings-launcher" >"$tmp/blocked.log"
     fail "launcher-blocked: succeeded although ~/korvo_settings is a file"
 fi
 grep -qF "korvo_settings-launcher: Программа не запущена: папка \"$tmp/blocked/korvo_settings\" \
-не годится для settings.xml: Это не папка" "$tmp/blocked.log" ||
+не годится для settings.xml: Это не папка. " "$tmp/blocked.log" ||
     { cat "$tmp/blocked.log"; fail "launcher-blocked: no message naming the folder"; }
 echo "launcher-blocked: refused with a message"

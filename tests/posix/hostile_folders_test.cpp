@@ -74,7 +74,7 @@ TEST_P(RefusedTarget, IsLeftAsItWasAndNamed) {
     const Result r = RunSave(SaveAs(user), work_, stubs_, record_);
 
     EXPECT_EQ(r.exit_code, 1) << r.err;
-    EXPECT_NE(r.err.find("Не удалось сохранить файл \"" + file.string() + "\": " + reason),
+    EXPECT_NE(r.err.find("Не удалось сохранить файл \"" + file.string() + "\": " + reason + ".\n"),
               std::string::npos)
         << r.err;
     // Type, mode, owner and bytes of everything in the test's folder, the link's target
@@ -134,7 +134,7 @@ const HostileCase refused[] = {
      [](SaveFaults& t, uid_t user) {
          fs::create_symlink("../gone/settings.xml", t.work_ / "settings.xml");
          t.Own(t.work_ / "settings.xml", user);
-         return "ссылка ведёт на несуществующий файл \"" + (t.root_ / "gone").string() + "\"";
+         return "ссылка ведёт в несуществующую папку \"" + (t.root_ / "gone").string() + "\"";
      }},
     // The same where only the file is missing: its folder is there and the saver may write to
     // it, so a save that followed the link would make the file at its far end.

@@ -34,9 +34,10 @@ TEST_P(FailedSave, KeepsTheOldFileAndStartsNothing) {
     const Result r = RunSave(command, work_, stubs_, record_);
 
     EXPECT_EQ(r.exit_code, 1) << r.err;
-    EXPECT_NE(r.err.find("Не удалось сохранить файл \"" + file.string() + "\""), std::string::npos)
+    EXPECT_NE(r.err.find("Не удалось сохранить файл \"" + file.string() +
+                         "\": " + GetParam().reason + ".\n"),
+              std::string::npos)
         << r.err;
-    EXPECT_NE(r.err.find(GetParam().reason), std::string::npos) << r.err;
     EXPECT_EQ(ReadFile(file), old_content);
     EXPECT_EQ(Mode(file), mode_before);
     EXPECT_EQ(Listing(work_), listing_before);
@@ -53,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ::chmod((t.work_ / "settings.xml").c_str(), 0444);
                       return std::vector<std::string>{window_probe.string()};
                   },
-                  "Отказано в доступе"},
+                  "Отказано в доступе: файл только для чтения"},
         FaultCase{"ReadOnlyAsUser",
                   [](SaveFaults& t) {
                       t.Own(t.work_, nobody);
@@ -61,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ::chmod((t.work_ / "settings.xml").c_str(), 0444);
                       return AsNobody({window_probe.string()});
                   },
-                  "Отказано в доступе"},
+                  "Отказано в доступе: файл только для чтения"},
         // The folder is the user's, the file is not: a rename would take it over all the same.
         FaultCase{"SomeoneElsesFile",
                   [](SaveFaults& t) {
@@ -69,14 +70,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ::chmod((t.work_ / "settings.xml").c_str(), 0644);
                       return AsNobody({window_probe.string()});
                   },
-                  "Отказано в доступе"},
+                  "Отказано в доступе: файл только для чтения"},
         FaultCase{"FolderNotWritable",
                   [](SaveFaults& t) {
                       ::chmod(t.work_.c_str(), 0755);
                       ::chmod((t.work_ / "settings.xml").c_str(), 0666);
                       return AsNobody({window_probe.string()});
                   },
-                  "Отказано в доступе"},
+                  "Отказано в доступе: нет права на запись в папку"},
         // A write cut off part way: 512 bytes allowed. The limit's signal must not kill the save.
         FaultCase{"FileSizeLimit",
                   [](SaveFaults&) {
@@ -86,7 +87,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "Файл слишком большой"},
         FaultCase{"DiskFullOnWrite",
                   [](SaveFaults&) { return Traced("write:error=ENOSPC:when=1"); },
-                  "На устройстве не осталось свободного места"},
+                  "На устройстве не осталось свободного места: диск заполнен"},
+        // Full for real: a small file system of the test's own, filled up before the save.
+        FaultCase{"DiskFull",
+                  [](SaveFaults& t) {
+                      t.Mount(t.work_, "size=8k,mode=0755");
+                      Write(t.work_ / "settings.xml", old_content);
+                      Write(t.work_ / "filler", std::string(64 * 1024, 'x'));
+                      return std::vector<std::string>{window_probe.string()};
+                  },
+                  "На устройстве не осталось свободного места: диск заполнен"},
         FaultCase{"IoErrorOnFlush", [](SaveFaults&) { return Traced("fsync:error=EIO"); },
                   "Ошибка ввода-вывода"},
         FaultCase{"IoErrorOnRename",

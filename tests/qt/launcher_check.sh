@@ -52,15 +52,21 @@ echo "started: in ~/korvo_settings, window class $class as the menu entry says"
 
 # Refusals. Each case: its name, the folder named, the reason, then how it is started.
 rule=---------------------------
-tail="Папку задаёт переменная KORVO_SETTINGS_DIR: она должна указывать на существующую папку. \
-Без неё программа работает в папке korvo_settings в домашней папке"
+# The advice after the reason: a folder missing or no folder must exist; one the system refused
+# may exist, and rights are wanted.
+must_exist="Папку задаёт переменная KORVO_SETTINGS_DIR: она должна указывать на существующую папку. \
+Без неё программа работает в папке korvo_settings в домашней папке."
+may_enter="Папку задаёт переменная KORVO_SETTINGS_DIR: она должна указывать на папку, в которую вам \
+можно входить и писать. Без неё программа работает в папке korvo_settings в домашней папке."
 # refused NAME FOLDER REASON COMMAND...: the message box shows the whole message, read over the
 # accessibility bus as a screen reader reads it, and OK closes it; stderr has the message on one
-# line, and the launcher ends with code 1.
+# line, its two paragraphs joined by a blank, and the launcher ends with code 1. The advice is
+# $must_exist unless `advice` says otherwise.
 refused() {
     name=$1 folder=$2 reason=$3
     shift 3
-    head="Программа не запущена: папка \"$folder\" не годится для settings.xml: $reason"
+    head="Программа не запущена: папка \"$folder\" не годится для settings.xml: $reason."
+    tail=${advice:-$must_exist}
     # A box now and then never reaches the accessibility bus (seen with the sanitizers' build):
     # then the case runs once more, and fails if the box is not read the second time either.
     for attempt in 1 2; do
@@ -91,7 +97,7 @@ refused() {
     program_pid=
     [ "$status" -eq 1 ] || fail "$name: exit code $status, not 1"
     # Its own line comes first; Qt may add warnings of its own after it.
-    [ "$(head -n 1 "$work/$name.log")" = "korvo_settings-launcher: $head  $tail" ] ||
+    [ "$(head -n 1 "$work/$name.log")" = "korvo_settings-launcher: $head $tail" ] ||
         { cat "$work/$name.log"; fail "$name: stderr says otherwise"; }
     [ -z "$(ls -A "$work/cwd")" ] || fail "$name: made $(ls -A "$work/cwd") in its working folder"
     echo "$name: refused, the box and stderr name $folder: $reason"
@@ -131,6 +137,6 @@ HOME=$work/blocked refused default-is-a-file "$work/blocked/korvo_settings" "Э�
 mkdir -m 0755 "$work/locked"
 chmod 0711 "$work" "$work/cwd"
 chmod 0733 "$work/cwd"
-HOME=$work/locked seen_by=nobody refused home-not-writable "$work/locked/korvo_settings" "Отказано в доступе" \
+HOME=$work/locked seen_by=nobody advice=$may_enter refused home-not-writable "$work/locked/korvo_settings" "Отказано в доступе" \
     setpriv --reuid=nobody --regid=nogroup --clear-groups "$launcher"
 [ ! -e "$work/locked/korvo_settings" ] || fail "home-not-writable: made the folder"

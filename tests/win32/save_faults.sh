@@ -2,7 +2,8 @@
 # Faults only the Unix side under Wine can cause, each set up for real: a file-size limit (with
 # the limit's signal as it comes, and ignored), the save killed (SIGKILL, by strace) at its write,
 # at its flush and, in Wine's server, at its rename, the working folder removed under a running
-# program, a read-only file, no command.bat, settings.xml as a symbolic link. A failed save must
+# program, a read-only file, a folder the save may not write into, a full disk, no command.bat,
+# settings.xml as a symbolic link. A failed save must
 # name the file and the reason, keep the old file byte for byte with its mode, leave no temporary
 # file and not start the script; after a killed save the next one must leave no temporary file. A
 # case that cannot set up its fault fails.
@@ -26,12 +27,20 @@ fail() {
 name="korvo-faults-$$"
 root="$WINEPREFIX/drive_c/$name"
 old="$root.old"
-trap 'chmod -R u+w "$root" 2>/dev/null; rm -rf "$root" "$old" "$root.in" "$root.out" "$root.trace"' EXIT
+trap 'undo_faults; chmod -R u+w "$root" 2>/dev/null; rm -rf "$root" "$old" "$root.in" "$root.out" "$root.trace"' EXIT
 printf '<the player\x27s own settings>\r\n' >"$old"
+
+# The faults that outlive a case: an immutable folder, a file system mounted on the folder.
+undo_faults() {
+    [ -d "${work:-}" ] || return 0
+    chattr -i "$work" 2>/dev/null
+    mountpoint -q "$work" && umount "$work"
+}
 
 # A fresh player's folder with the old file and a command.bat that leaves a mark when run.
 fresh() {
     case=$1
+    undo_faults
     rm -rf "$root"
     work="$root/Мои игры (x86) & co"
     shown="C:\\$name\\Мои игры (x86) & co\\settings.xml"
@@ -149,12 +158,35 @@ run sh -c 'trap "" XFSZ; ulimit -f 1; exec wine "$0"' "$probe"
 expect_refused 644 "$before"
 echo "$case: $err"
 
-fresh ReadOnly
-chmod 444 "$work/settings.xml"
-before=$(listing "$work")
-run wine "$probe"
-expect_refused 444 "$before"
-echo "$case: $err"
+# The failures a player can mend himself, each told apart in the words of its row in the README's
+# "When saving fails": the case, then the whole reason (Wine's own Russian words for the system's
+# error, then the program's). The file held open by another program is in save_test.cpp.
+made_read_only() { chmod 444 "$work/settings.xml"; }
+# Even root may not make a file in an immutable folder, which Wine reports as access denied.
+made_folder_not_writable() { chattr +i "$work" || fail "cannot mark the folder immutable"; }
+# A small file system of the case's own on the folder, filled up before the save.
+made_disk_full() {
+    mount -t tmpfs -o size=8k,mode=0755 korvo-test "$work" || fail "cannot mount on the folder"
+    cp "$old" "$work/settings.xml"
+    printf '@echo off\r\necho ran> started.txt\r\n' >"$work/command.bat"
+    yes >"$work/filler" 2>/dev/null
+}
+for row in \
+    "ReadOnly|made_read_only|Доступ запрещён: файл только для чтения" \
+    "FolderNotWritable|made_folder_not_writable|Доступ запрещён: нет права на запись в папку" \
+    "DiskFull|made_disk_full|Диск полностью заполнен: диск заполнен"; do
+    IFS='|' read -r fault make reason <<<"$row"
+    fresh "$fault"
+    "$make"
+    mode=$(stat -c %a "$work/settings.xml")
+    before=$(listing "$work")
+    run wine "$probe"
+    expect_refused "$mode" "$before"
+    grep -qxF "Не удалось сохранить файл \"$shown\": $reason." <<<"${err//$'\r'/}" ||
+        fail "not the reason «$reason.»: $err"
+    echo "$case: $err"
+done
+undo_faults
 
 # Windows keeps a program's working folder from being removed (Wine too, for Windows programs);
 # a Unix file manager can. The program is already running in it when it goes.

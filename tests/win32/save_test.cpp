@@ -152,6 +152,8 @@ TEST_F(WindowsSave, FileHeldOpenByAnotherProgramIsRefusedAndKept) {
     ASSERT_FALSE(SystemWords(ERROR_SHARING_VIOLATION).empty());
     EXPECT_NE(error.find(": " + SystemWords(ERROR_SHARING_VIOLATION)), std::string::npos) << error;
     EXPECT_EQ(error.find(SystemWords(ERROR_ACCESS_DENIED)), std::string::npos) << error;
+    // Then the words of the README's row for it.
+    EXPECT_EQ(error.substr(error.rfind(": ")), ": файл открыт в другой программе.") << error;
     EXPECT_EQ(test_support::ReadFile(target_), "old bytes\r\n");
     EXPECT_EQ(FilesIn(folder_), std::set<std::wstring>{L"settings.xml"});
 }
@@ -165,10 +167,12 @@ TEST_F(WindowsSave, MissingFolderNamesTheFullPathAndCreatesNothing) {
     }
     const std::string full = platform::Narrow(folder_) + "\\нет такой\\settings.xml";
     EXPECT_EQ(message.rfind("Не удалось сохранить файл \"" + full + "\": ", 0), 0u) << message;
-    // The reason follows, without the system's closing full stop and line break.
-    EXPECT_GT(message.size(), ("Не удалось сохранить файл \"" + full + "\": ").size());
-    EXPECT_NE(message.back(), '\n');
-    EXPECT_NE(message.back(), '.');
+    // The reason follows, without the system's closing full stop and line break: the message's own
+    // full stop ends it.
+    EXPECT_GT(message.size(), ("Не удалось сохранить файл \"" + full + "\": .").size());
+    EXPECT_EQ(message.find_first_of("\r\n"), std::string::npos) << message;
+    EXPECT_TRUE(message.ends_with('.')) << message;
+    EXPECT_FALSE(message.ends_with("..")) << message;
     EXPECT_EQ(platform::FullPath("settings.xml"), platform::Narrow(target_));
 }
 
