@@ -1,6 +1,7 @@
 #include "platform/posix/temporary_file.h"
 
 #include "platform/posix/save_failure.h"
+#include "platform/retries.h"
 
 #include <cctype>
 #include <cerrno>
@@ -18,8 +19,6 @@ namespace {
 
 const std::string temporary_mark = ".korvo_settings-";
 constexpr std::size_t random_letters = 6;
-// Another file by that name each time: a clash is tried again, this many times in all.
-constexpr int max_attempts = 100;
 
 bool IsTemporaryName(const std::string& entry, const std::string& name) {
     const std::string prefix = name + temporary_mark;
@@ -112,7 +111,7 @@ void CreateTemporary(TemporaryFile& temporary, int folder, const std::string& na
                      const std::string& shown) {
     temporary.folder = folder;
     for (int attempt = 0;; ++attempt) {
-        if (attempt == max_attempts)
+        if (attempt == retries::temporary_name_tries)
             Fail(shown, EEXIST);
         std::string candidate = CandidateName(name);
         Descriptor file(::openat(folder, candidate.c_str(),

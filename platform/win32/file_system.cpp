@@ -1,7 +1,9 @@
 #include "platform/file_system.h"
 
 #include "platform/error.h"
+#include "platform/retries.h"
 #include "platform/texts.h"
+#include "platform/win32/handles.h"
 #include "platform/win32/reasons.h"
 #include "platform/win32/rights.h"
 #include "platform/win32/save_failure.h"
@@ -116,7 +118,7 @@ DWORD KeptAttributes(DWORD old_attributes) {
 // Before the content goes in: no one gets to read it under the folder's wider rights.
 void GiveOldRights(const TemporaryFile& temporary, const OldFile& old, const std::string& shown) {
     if (old.exists) {
-        if (const DWORD error = GiveRights(temporary.handle, temporary.name, old.rights))
+        if (const DWORD error = GiveRights(temporary.file.get(), temporary.name, old.rights))
             throw SaveError(texts::SaveFailed(shown, texts::RightsNotKept(Reason(error))));
     }
 }
@@ -130,18 +132,16 @@ void WriteAndClose(TemporaryFile& temporary, std::string_view content, const std
     while (left > 0) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(left, 1u << 30));
         DWORD written = 0;
-        if (!::WriteFile(temporary.handle, data, chunk, &written, nullptr))
+        if (!::WriteFile(temporary.file.get(), data, chunk, &written, nullptr))
             Fail(shown, ::GetLastError());
         if (written == 0)
             Fail(shown, ERROR_DISK_FULL);
         data += written;
         left -= written;
     }
-    if (!::FlushFileBuffers(temporary.handle))
+    if (!::FlushFileBuffers(temporary.file.get()))
         Fail(shown, ::GetLastError());
-    const HANDLE handle = temporary.handle;
-    temporary.handle = INVALID_HANDLE_VALUE;
-    if (!::CloseHandle(handle))
+    if (!temporary.file.Close())
         Fail(shown, ::GetLastError());
 }
 
@@ -151,19 +151,20 @@ void WriteAndClose(TemporaryFile& temporary, std::string_view content, const std
 // counts as failed. The old file may also have been marked read-only meanwhile, which is final.
 void MoveOver(TemporaryFile& temporary, const std::wstring& target, const std::string& shown,
               DWORD& old_attributes) {
-    for (int attempt = 0;; ++attempt) {
+    for (int attempt = 1;; ++attempt) {
         CheckTarget(target, shown, old_attributes);
         if (::MoveFileExW(temporary.name.c_str(), target.c_str(),
                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             break;
         const DWORD error = ::GetLastError();
-        if (error == ERROR_ACCESS_DENIED && attempt == 50 && HeldByAnotherProgram(target))
+        const bool last = attempt == retries::held_file_tries;
+        if (error == ERROR_ACCESS_DENIED && last && HeldByAnotherProgram(target))
             Fail(shown, ERROR_SHARING_VIOLATION);
-        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || attempt == 50)
+        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || last)
             Fail(shown, error);
-        ::Sleep(20);
+        ::Sleep(retries::held_file_wait_ms);
     }
-    temporary.moved = true;
+    temporary.renamed = true;
 }
 
 } // namespace

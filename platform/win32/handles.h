@@ -1,12 +1,13 @@
 #pragma once
 
 // Win32 handles that free themselves: whatever way a scope is left, thrown out of or not, what it
-// made is given back, each kind with its own call.
+// made or opened is given back, each kind with its own call.
 
 #include "platform/win32/windows_api.h"
 
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 namespace platform {
 
@@ -25,6 +26,18 @@ struct Hook {
 };
 } // namespace handle_deleters
 
+namespace handle_closers {
+struct File {
+    static BOOL Close(HANDLE file) { return ::CloseHandle(file); }
+};
+struct Process {
+    static BOOL Close(HANDLE process) { return ::CloseHandle(process); }
+};
+struct Search {
+    static BOOL Close(HANDLE search) { return ::FindClose(search); }
+};
+} // namespace handle_closers
+
 template <class Handle, class Deleter>
 using Scoped = std::unique_ptr<std::remove_pointer_t<Handle>, Deleter>;
 
@@ -38,6 +51,40 @@ using IconHandle = Scoped<HICON, handle_deleters::Icon>;
 using MemoryDc = Scoped<HDC, handle_deleters::MemoryDc>;
 // A hook set by SetWindowsHookExW (UnhookWindowsHookEx).
 using Hook = Scoped<HHOOK, handle_deleters::Hook>;
+
+// A handle of the system's of one kind (a kernel object, a search), closed when it goes. The calls
+// that make them say "none" in two ways, CreateFileW and FindFirstFileW with INVALID_HANDLE_VALUE,
+// OpenProcess with NULL: both are none here, so no caller has to remember which one its call gives.
+template <class Closer> class ScopedHandle {
+public:
+    ScopedHandle() = default;
+    explicit ScopedHandle(HANDLE handle) : handle_(Valid(handle) ? handle : nullptr) {}
+    ScopedHandle(ScopedHandle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+    ScopedHandle& operator=(ScopedHandle&& other) noexcept {
+        if (this != &other) {
+            Close();
+            handle_ = std::exchange(other.handle_, nullptr);
+        }
+        return *this;
+    }
+    ~ScopedHandle() { Close(); }
+    HANDLE get() const { return handle_; }
+    explicit operator bool() const { return handle_ != nullptr; }
+    // Closes it now. False, with the system's error, where closing failed: for a file written
+    // through it, the last of its data may be refused only then.
+    bool Close() { return !handle_ || Closer::Close(std::exchange(handle_, nullptr)); }
+
+private:
+    static bool Valid(HANDLE handle) { return handle && handle != INVALID_HANDLE_VALUE; }
+    HANDLE handle_ = nullptr;
+};
+
+// An open file or folder (CreateFileW; CloseHandle).
+using FileHandle = ScopedHandle<handle_closers::File>;
+// A process looked at (OpenProcess; CloseHandle).
+using ProcessHandle = ScopedHandle<handle_closers::Process>;
+// A listing of a folder's files under way (FindFirstFileW; FindClose).
+using FindHandle = ScopedHandle<handle_closers::Search>;
 
 // A window's device context, the screen's for a null window, given back to it (ReleaseDC).
 class WindowDc {

@@ -4,35 +4,12 @@
 // security descriptor before it takes the old name, since a file moved within a volume keeps its
 // own descriptor and a fresh file takes the folder's.
 
+#include "platform/win32/access_list.h"
 #include "platform/win32/windows_api.h"
 
 #include <string>
-#include <vector>
 
 namespace platform {
-
-// A file handle that closes itself.
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle = INVALID_HANDLE_VALUE) : handle_(handle) {}
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    ~FileHandle() {
-        if (handle_ != INVALID_HANDLE_VALUE)
-            ::CloseHandle(handle_);
-    }
-    HANDLE get() const { return handle_; }
-    explicit operator bool() const { return handle_ != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE handle_;
-};
-
-// A file's owner, group and access list (with the list's protection and inheritance flags), as the
-// system gives them: a self-relative security descriptor.
-struct FileRights {
-    std::vector<BYTE> descriptor;
-};
 
 // The rights of the file open as `file` (with READ_CONTROL). Returns 0 or the system's error.
 DWORD ReadRights(HANDLE file, FileRights& rights);

@@ -1,9 +1,11 @@
 #include "platform/win32/temporary_file.h"
 
+#include "platform/retries.h"
 #include "platform/win32/save_failure.h"
 
 #include <cstdio>
 #include <cwchar>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -20,7 +22,39 @@ std::wstring CandidateName(const std::wstring& target, unsigned attempt) {
     return target + suffix;
 }
 
+// Exactly what CandidateName makes after `prefix`: the owner's process id, then eight more hex
+// digits, then ".tmp".
+bool IsTemporaryName(const std::wstring& name, const std::wstring& prefix) {
+    return name.size() == prefix.size() + 16 + 4 && name.compare(0, prefix.size(), prefix) == 0 &&
+           name.compare(prefix.size() + 16, 4, L".tmp") == 0 &&
+           name.substr(prefix.size(), 16).find_first_not_of(L"0123456789abcdef") ==
+               std::wstring::npos;
+}
+
+// Whether the program `owner` that made a file at `made` may still be saving: a process we may
+// not look at is not known to be gone.
+bool MaybeStillSaving(DWORD owner, const FILETIME& made) {
+    const ProcessHandle process(
+        ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, owner));
+    if (!process)
+        return ::GetLastError() != ERROR_INVALID_PARAMETER;
+    // A process id is given out again once its process is gone, after a restart even to the very
+    // process saving now: a process younger than the file did not make it.
+    FILETIME created{}, exited{}, kernel{}, user{};
+    const bool younger = ::GetProcessTimes(process.get(), &created, &exited, &kernel, &user) &&
+                         ::CompareFileTime(&created, &made) > 0;
+    const bool running = ::WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT;
+    return running && !younger;
+}
+
 } // namespace
+
+TemporaryFile::~TemporaryFile() {
+    // Windows deletes no file that is still open without FILE_SHARE_DELETE.
+    file.Close();
+    if (!renamed && !name.empty())
+        ::DeleteFileW(name.c_str());
+}
 
 // Under Wine a file-size limit of the Unix side ends the process inside WriteFile, where no
 // Windows program can catch it, and a power cut does the same on Windows: the temporary file
@@ -30,54 +64,37 @@ void RemoveAbandonedTemporaries(const std::wstring& target) {
     const std::wstring folder = target.substr(0, slash);
     const std::wstring prefix = target.substr(slash) + L".";
     WIN32_FIND_DATAW found;
-    const HANDLE search = ::FindFirstFileW((target + L".*.tmp").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
+    const FindHandle search(::FindFirstFileW((target + L".*.tmp").c_str(), &found));
+    if (!search)
         return;
     do {
-        // Exactly what CandidateName makes: the owner's process id, then eight more hex digits.
         const std::wstring name = found.cFileName;
-        if (name.size() != prefix.size() + 16 + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
-            name.compare(prefix.size() + 16, 4, L".tmp") != 0 ||
-            name.substr(prefix.size(), 16).find_first_not_of(L"0123456789abcdef") !=
-                std::wstring::npos)
+        if (!IsTemporaryName(name, prefix))
             continue;
         const DWORD owner = std::wcstoul(name.substr(prefix.size(), 8).c_str(), nullptr, 16);
-        const HANDLE process =
-            ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, owner);
-        if (process) {
-            // A process id is given out again once its process is gone, after a restart even to
-            // the very process saving now: a process younger than the file did not make it.
-            FILETIME created{}, exited{}, kernel{}, user{};
-            const bool younger = ::GetProcessTimes(process, &created, &exited, &kernel, &user) &&
-                                 ::CompareFileTime(&created, &found.ftCreationTime) > 0;
-            const bool running = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-            ::CloseHandle(process);
-            if (running && !younger)
-                continue;
-        } else if (::GetLastError() != ERROR_INVALID_PARAMETER) {
-            continue; // a process we may not look at is not known to be gone
-        }
-        ::DeleteFileW((folder + name).c_str());
-    } while (::FindNextFileW(search, &found));
-    ::FindClose(search);
+        if (!MaybeStillSaving(owner, found.ftCreationTime))
+            ::DeleteFileW((folder + name).c_str());
+    } while (::FindNextFileW(search.get(), &found));
 }
 
 void CreateTemporary(TemporaryFile& temporary, const std::wstring& target, DWORD attributes,
                      const std::string& shown) {
-    for (unsigned attempt = 0; temporary.handle == INVALID_HANDLE_VALUE; ++attempt) {
-        const std::wstring name = CandidateName(target, attempt);
-        temporary.handle =
-            ::CreateFileW(name.c_str(), GENERIC_WRITE | READ_CONTROL | WRITE_DAC | WRITE_OWNER, 0,
-                          nullptr, CREATE_NEW, attributes, nullptr);
-        if (temporary.handle != INVALID_HANDLE_VALUE) {
+    for (int attempt = 0;; ++attempt) {
+        const std::wstring name = CandidateName(target, static_cast<unsigned>(attempt));
+        FileHandle file(::CreateFileW(name.c_str(),
+                                      GENERIC_WRITE | READ_CONTROL | WRITE_DAC | WRITE_OWNER, 0,
+                                      nullptr, CREATE_NEW, attributes, nullptr));
+        if (file) {
             temporary.name = name;
-            break;
+            temporary.file = std::move(file);
+            return;
         }
         const DWORD error = ::GetLastError();
         // The first file the save makes: refused, the folder is not the player's to write in.
         if (error == ERROR_ACCESS_DENIED)
             FailWith(shown, texts::FolderNotWritable(Reason(error)));
-        if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt == 100)
+        if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) ||
+            attempt + 1 == retries::temporary_name_tries)
             Fail(shown, error);
     }
 }

@@ -4,23 +4,23 @@
 // "<name>.<process id><eight hex digits>.tmp"; a save that was killed leaves its file, and the
 // next save in the folder removes those whose program is gone.
 
+#include "platform/win32/handles.h"
 #include "platform/win32/windows_api.h"
 
 #include <string>
 
 namespace platform {
 
-// Removes the temporary file unless the move took it over.
+// Removes the temporary file unless it was renamed over the target, closed first.
 struct TemporaryFile {
+    TemporaryFile() = default;
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile();
+
     std::wstring name;
-    HANDLE handle = INVALID_HANDLE_VALUE;
-    bool moved = false;
-    ~TemporaryFile() {
-        if (handle != INVALID_HANDLE_VALUE)
-            ::CloseHandle(handle);
-        if (!moved && !name.empty())
-            ::DeleteFileW(name.c_str());
-    }
+    FileHandle file;
+    bool renamed = false;
 };
 
 // Removes the temporary files of `target` (a full path) that no running program made.

@@ -1,0 +1,88 @@
+// Whether a new file's access list may stand for the old one's: the same list, and whether it lets
+// anyone do what the old one did not, with descriptors the system makes from SDDL. Run under
+// Wine, which runs this Windows logic as it is although it keeps only mode bits on disk.
+
+#include "platform/win32/access_list.h"
+#include "tests/win32/sddl.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The player's SID in every list below ("me"); BU is the Users group he is one of, WD Everyone.
+const std::wstring player = L"S-1-5-21-1004336348-1177238915-682003330-1001";
+
+struct ListCase {
+    const char* name;
+    const wchar_t* old_list;
+    const wchar_t* new_list;
+    bool same;           // the same list, protected alike: nothing to set
+    bool grants_no_more; // no one may do anything with the new file he could not with the old
+};
+
+// clang-format off
+const ListCase list_cases[] = {
+    // The same list, a narrower one and a wider one.
+    {"SameList",            L"D:(A;;FA;;;SY)(A;;FA;;;me)", L"D:(A;;FA;;;SY)(A;;FA;;;me)", true, true},
+    {"FewerRights",         L"D:(A;;FA;;;SY)(A;;FA;;;me)", L"D:(A;;FA;;;SY)(A;;FR;;;me)", false, true},
+    {"AnEntryFewer",        L"D:(A;;FA;;;SY)(A;;FA;;;me)", L"D:(A;;FA;;;me)", false, true},
+    {"MoreRights",          L"D:(A;;FR;;;me)", L"D:(A;;FA;;;me)", false, false},
+    {"RightsOfTwoEntriesInOne", L"D:(A;;FR;;;me)(A;;FW;;;me)", L"D:(A;;0x12019f;;;me)", false, true},
+    // Deny entries before and after allow entries: the first entry naming a right decides it.
+    {"DenyBeforeAllowKept",    L"D:(D;;FW;;;BU)(A;;FA;;;me)", L"D:(D;;FW;;;BU)(A;;FA;;;me)", true, true},
+    {"DenyBeforeAllowDropped", L"D:(D;;FW;;;BU)(A;;FA;;;me)", L"D:(A;;FA;;;me)", false, false},
+    {"DenyMovedAfterAllow",    L"D:(D;;FW;;;BU)(A;;FA;;;me)", L"D:(A;;FA;;;me)(D;;FW;;;BU)", false, false},
+    {"DenyAfterAllowDropped",  L"D:(A;;FA;;;me)(D;;FW;;;BU)", L"D:(A;;FA;;;me)", false, true},
+    {"DenyMovedBeforeAllow",   L"D:(A;;FA;;;me)(D;;FW;;;BU)", L"D:(D;;FW;;;BU)(A;;FA;;;me)", false, true},
+    {"OwnDenyDropped",         L"D:(D;;FW;;;me)(A;;FA;;;me)", L"D:(A;;FA;;;me)", false, false},
+    {"DenyOfFewerRights",      L"D:(D;;FA;;;BU)(A;;FA;;;me)", L"D:(D;;FW;;;BU)(A;;FA;;;me)", false, false},
+    {"DenyOfMoreRights",       L"D:(D;;FW;;;BU)(A;;FA;;;me)", L"D:(D;;FA;;;BU)(A;;FA;;;me)", false, true},
+    {"GenericDenyDropped",     L"D:(D;;GW;;;BU)(A;;FA;;;me)", L"D:(A;;FA;;;me)", false, false},
+    // Protected and unprotected lists: protection decides only what the folder adds later.
+    {"ProtectedKept",    L"D:P(A;;FA;;;me)", L"D:P(A;;FA;;;me)", true, true},
+    {"ProtectionLost",   L"D:P(A;;FA;;;me)", L"D:(A;;FA;;;me)", false, true},
+    {"ProtectionGained", L"D:(A;;FA;;;me)", L"D:P(A;;FA;;;me)", false, true},
+    // Entries inherited from the folder count as any other.
+    {"InheritedKept",     L"D:AI(A;ID;FA;;;SY)(A;ID;FA;;;me)", L"D:AI(A;ID;FA;;;SY)(A;ID;FA;;;me)", true, true},
+    {"InheritedMadeOwn",  L"D:AI(A;ID;FA;;;SY)(A;ID;FA;;;me)", L"D:P(A;;FA;;;SY)(A;;FA;;;me)", false, true},
+    {"InheritedAdded",    L"D:P(A;;FA;;;me)", L"D:AI(A;;FA;;;me)(A;ID;FR;;;BU)", false, false},
+    // A null list lets anyone do anything; an empty one no one.
+    {"NullKept",          L"D:NO_ACCESS_CONTROL", L"D:NO_ACCESS_CONTROL", true, true},
+    {"NullBefore",        L"D:NO_ACCESS_CONTROL", L"D:(A;;FA;;;me)", false, true},
+    {"NullNow",           L"D:(A;;FA;;;me)", L"D:NO_ACCESS_CONTROL", false, false},
+    {"EmptyKept",         L"D:", L"D:", true, true},
+    {"EmptyBefore",       L"D:", L"D:(A;;FR;;;me)", false, false},
+    {"EmptyNow",          L"D:(A;;FA;;;me)", L"D:", false, true},
+    {"EmptyBeforeNullNow", L"D:", L"D:NO_ACCESS_CONTROL", false, false},
+    // Another group's entry.
+    {"AnotherGroupAllowed", L"D:(A;;FA;;;me)", L"D:(A;;FA;;;me)(A;;FR;;;BU)", false, false},
+    {"AnotherGroupDenied",  L"D:(A;;FA;;;me)", L"D:(D;;FR;;;BU)(A;;FA;;;me)", false, true},
+    {"AnotherGroupInstead", L"D:(A;;FA;;;me)", L"D:(A;;FA;;;BU)", false, false},
+    // An inherit-only entry is for the folder's new files and decides nothing about this one.
+    {"InheritOnlyAllowAdded",  L"D:(A;;FA;;;me)", L"D:(A;;FA;;;me)(A;OICIIO;FA;;;BU)", false, true},
+    {"InheritOnlyDenyDropped", L"D:(D;OICIIO;FW;;;BU)(A;;FA;;;me)", L"D:(A;;FA;;;me)", false, true},
+    {"InheritOnlyDenyInstead", L"D:(D;;FW;;;BU)(A;;FA;;;me)", L"D:(D;OICIIO;FW;;;BU)(A;;FA;;;me)", false, false},
+    // Entries of kinds not taken apart here (conditional or object entries) are known harmless
+    // only where the old list had the very same entries. Wine's SDDL makes none of those kinds;
+    // an audit entry, out of place in this list, stands in for them.
+    {"OtherKindKept",  L"D:(A;;FA;;;me)(AU;SA;FA;;;WD)", L"D:(A;;FA;;;me)(AU;SA;FA;;;WD)", true, true},
+    {"OtherKindAdded", L"D:(A;;FA;;;me)", L"D:(A;;FA;;;me)(AU;SA;FA;;;WD)", false, false},
+};
+// clang-format on
+
+class AccessList : public ::testing::TestWithParam<ListCase> {};
+
+TEST_P(AccessList, IsTheSameOrGrantsNoMoreAsTheSystemReadsIt) {
+    const ListCase& c = GetParam();
+    platform::FileRights old_rights, new_rights;
+    ASSERT_NO_FATAL_FAILURE(sddl::Make(sddl::WithUser(c.old_list, player), old_rights));
+    ASSERT_NO_FATAL_FAILURE(sddl::Make(sddl::WithUser(c.new_list, player), new_rights));
+    EXPECT_EQ(platform::SameAccessList(new_rights, old_rights), c.same);
+    EXPECT_EQ(platform::SameAccessList(old_rights, new_rights), c.same);
+    EXPECT_EQ(platform::GrantsNoMore(new_rights, old_rights), c.grants_no_more);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AccessList, ::testing::ValuesIn(list_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
