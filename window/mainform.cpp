@@ -163,10 +163,11 @@ void mainform::save() {
 
 void mainform::button1_Click() {
     save();
+    const std::optional<ScriptNotice> notice = start_companion_script();
     // What the script does is never looked at. Only where the system could not start it at all
     // does the player hear of it, in a plain message, as from the command interpreter; the
     // window stays as it was.
-    if (const std::optional<ScriptNotice> notice = start_companion_script())
+    if (notice)
         MessageBox::Show(notice->text, notice->title);
 }
 
