@@ -1,6 +1,5 @@
 #include "platform/posix/wine_environment.h"
 
-#include <clocale>
 #include <cstdlib>
 #include <langinfo.h>
 #include <locale.h>
