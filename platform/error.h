@@ -11,9 +11,8 @@ namespace platform {
 class Error : public std::runtime_error {
 public:
     enum class Kind {
-        toolkit,     // the toolkit's own failures: a window, a control, a picture, a resource
-        save_failed, // the file was not replaced; the old one is as it was
-        script_not_started, // the script did not start; a save before it stands
+        toolkit,        // the toolkit's own failures: a window, a control, a picture, a resource
+        save_failed,    // the file was not replaced; the old one is as it was
         launch_refused, // the menu's launcher will not use a folder, or cannot start the program
     };
 
@@ -36,12 +35,6 @@ public:
 class SaveError : public Error {
 public:
     explicit SaveError(const std::string& message) : Error(Kind::save_failed, message) {}
-};
-
-// The script that follows a save did not start: thrown by System.
-class ScriptError : public Error {
-public:
-    explicit ScriptError(const std::string& message) : Error(Kind::script_not_started, message) {}
 };
 
 // The launcher's refusal: a folder it will not use, or the program it could not start.

@@ -95,23 +95,27 @@ std::string RightsNotKept(const std::string& reason) {
     return "новому файлу не удалось дать права доступа старого (" + reason + ")";
 }
 
+// The script's notice is read as a whole (it is no dialog's last part), so its sentences end
+// with full stops.
 std::string ScriptNotStarted(const std::string& path, const std::string& reason) {
-    return Sentence("Не удалось запустить \"" + path + "\": " + reason);
+    const bool ended = !reason.empty() && reason.back() == '.';
+    return "Не удалось запустить \"" + path + "\". " + reason + (ended ? "" : ".");
 }
 
-const char* const script_missing = "В папке нет такого файла";
-const char* const script_is_folder = "Это папка, а не файл";
+const char* const script_missing = "В папке нет такого файла.";
+const char* const script_is_folder = "Это папка, а не файл.";
+const char* const script_unreadable = "Нет права читать этот файл.";
 
 std::string ProgramNotStarted(const std::string& program, const std::string& reason) {
     return Sentence("Программа \"" + program + "\" не запустилась: " + reason);
 }
 
 std::string NoProgramForScript(const std::string& wine, const std::string& opener) {
-    return "Не найдены ни " + wine + ", ни " + opener + " (установите Wine)";
+    return "Не найдены ни " + wine + ", ни " + opener + ". Установите Wine.";
 }
 
-std::string SavedButScriptNotStarted(const std::string& saved, const std::string& error) {
-    return "Файл \"" + saved + "\" сохранён.\n" + error;
+std::string SavedButScriptNotStarted(const std::string& saved, const std::string& complaint) {
+    return "Файл \"" + saved + "\" сохранён.\n\n" + complaint;
 }
 
 std::string MissingResource(const std::string& name, const std::string& owner) {

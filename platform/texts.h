@@ -52,18 +52,22 @@ std::string DiskFull(const std::string& reason);
 // for the system's `reason`.
 std::string RightsNotKept(const std::string& reason);
 
-// Starting the script after a save (on Windows cmd.exe speaks for itself). The file's full path
-// and the reason; the reasons below are the program's own words.
+// What the command interpreter says when it cannot start a script after a save (on Windows cmd.exe
+// speaks for itself): whole sentences, each with its full stop. The script's full path, then the
+// reason, which gets a full stop where it has none (the system's reasons have none); the reasons
+// below are the program's own.
 std::string ScriptNotStarted(const std::string& path, const std::string& reason);
 extern const char* const script_missing;
 extern const char* const script_is_folder;
+extern const char* const script_unreadable;
 // `program` was found (its full path) but did not start, for `reason`: a whole message, or the
 // reason of the one above.
 std::string ProgramNotStarted(const std::string& program, const std::string& reason);
 // Neither program that can start the script was found.
 std::string NoProgramForScript(const std::string& wine, const std::string& opener);
-// The script's `error`, told after a save of `saved` (its full path) that stood.
-std::string SavedButScriptNotStarted(const std::string& saved, const std::string& error);
+// The notice after a save of `saved` (its full path) that stood, when the interpreter could not
+// start the script and said `complaint`.
+std::string SavedButScriptNotStarted(const std::string& saved, const std::string& complaint);
 
 // The program's own parts.
 std::string MissingResource(const std::string& name, const std::string& owner);

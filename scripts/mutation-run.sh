@@ -46,8 +46,8 @@ fault water-and-grass-slots-swapped native settings/settings_file.cpp \
 
 # The window's table, Save and the script start.
 fault script-started-before-the-save native window/mainform.cpp \
-    'save();⏎    start_companion_script();' \
-    'start_companion_script();⏎    save();'
+    'save();⏎    const std::optional<ScriptNotice> notice = start_companion_script();' \
+    'const std::optional<ScriptNotice> notice = start_companion_script();⏎    save();'
 fault label2-white-background-removed native window/mainform.cpp \
     '{grass,         &mainform::label2, {328, 13, 38, 13},  0, Color::White,   Color::Black,' \
     '{grass,         &mainform::label2, {328, 13, 38, 13},  0, Color::Default, Color::Black,'
@@ -105,6 +105,12 @@ fault link-to-a-missing-file-followed native platform/posix/path_walk.cpp \
 fault opener-given-the-whole-command native platform/posix/command_interpreter.cpp \
     'std::string file = command.substr(start.size());' \
     'std::string file = command;'
+fault wine-left-in-the-players-ascii-locale native platform/posix/command_interpreter.cpp \
+    'shown}, environment.data())' \
+    'shown}, environ)'
+fault unreadable-script-handed-to-wine native platform/posix/command_interpreter.cpp \
+    'if (::faccessat(AT_FDCWD, file.c_str(), R_OK, AT_EACCESS) != 0)' \
+    'if (false)'
 
 # Windows only, through the Wine suite.
 fault windows-escape-in-the-error-dialog-quits wine platform/win32/error_dialog.cpp \

@@ -3,6 +3,7 @@
 #include "settings/save_command.h"
 #include "settings/selectors.h"
 
+#include <optional>
 #include <string>
 
 namespace Korvo_settings {
@@ -162,7 +163,12 @@ void mainform::save() {
 
 void mainform::button1_Click() {
     save();
-    start_companion_script();
+    const std::optional<ScriptNotice> notice = start_companion_script();
+    // What the script does is never looked at. Only where the system could not start it at all
+    // does the player hear of it, in a plain message, as from the command interpreter; the
+    // window stays as it was.
+    if (notice)
+        MessageBox::Show(notice->text, notice->title);
 }
 
 void mainform::about_Click() {

@@ -1,21 +1,21 @@
 #include "platform/command_interpreter.h"
 
-#include "platform/error.h"
 #include "platform/file_system.h"
 #include "platform/posix/reasons.h"
+#include "platform/posix/wine_environment.h"
 #include "platform/texts.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <spawn.h>
 #include <string_view>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -61,13 +61,14 @@ std::string FindProgram(const std::string& name) {
     return {};
 }
 
-// Starts `program` (a full path) with `arguments` in the working directory and returns at once:
-// 0, or the error that kept it from running. It runs in a session of its own (closing the
-// terminal the program was started from leaves it alone), with default signal handling and the
-// environment as it is; no shell ever reads the arguments. posix_spawn does not copy the whole
-// program as fork() would, and the child is reaped by a thread of its own, so the window waits
-// neither for the copy nor for the child, and no zombie is left.
-int Spawn(const std::string& program, std::vector<std::string> arguments) {
+// Starts `program` (a full path) with `arguments` and `environment` in the working directory and
+// returns at once: 0, or the error that kept it from running. It runs in a session of its own
+// (closing the terminal the program was started from leaves it alone), with default signal
+// handling; no shell ever reads the arguments. posix_spawn does not copy the whole program as
+// fork() would, and the child is reaped by a thread of its own, so the window waits neither for
+// the copy nor for the child, and no zombie is left.
+int Spawn(const std::string& program, std::vector<std::string> arguments,
+          char* const environment[]) {
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
@@ -89,7 +90,7 @@ int Spawn(const std::string& program, std::vector<std::string> arguments) {
         error = ::posix_spawnattr_setflags(
             &attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     if (error == 0)
-        error = ::posix_spawn(&child, program.c_str(), nullptr, &attributes, argv.data(), environ);
+        error = ::posix_spawn(&child, program.c_str(), nullptr, &attributes, argv.data(), environment);
     ::posix_spawnattr_destroy(&attributes);
     if (error != 0)
         return error;
@@ -101,41 +102,62 @@ int Spawn(const std::string& program, std::vector<std::string> arguments) {
     return 0;
 }
 
+// Why `file` cannot be started, as a sentence for the player; "" when it can. Asked before
+// anything starts, so that the player is told in the program's words.
+std::string FileProblem(const std::string& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0)
+        return errno == ENOENT ? texts::script_missing : Reason(errno);
+    if (S_ISDIR(info.st_mode))
+        return texts::script_is_folder;
+    // Asked with the rights the program runs with, as Wine would open it; nothing is opened.
+    if (::faccessat(AT_FDCWD, file.c_str(), R_OK, AT_EACCESS) != 0)
+        return errno == EACCES ? texts::script_unreadable : Reason(errno);
+    return {};
+}
+
+// Starts `file` (`shown` is its full path) as "start <file>" does on Windows and returns at once:
+// "" once it runs, or why it does not. "wine start /unix <path>" runs it in a console window of
+// its own, in the working directory; Wine wants the Unix path whole and turns it into a Windows
+// one (Z:\... or the prefix's C:\...). Without Wine the desktop's opener gets the file by its name.
+std::string StartFile(const std::string& file, const std::string& shown) {
+    std::string program = FindProgram(wine);
+    if (!program.empty()) {
+        std::vector<std::string> variables = WineEnvironment();
+        std::vector<char*> environment;
+        for (std::string& variable : variables)
+            environment.push_back(variable.data());
+        environment.push_back(nullptr);
+        if (const int error = Spawn(program, {wine, "start", "/unix", shown}, environment.data()))
+            return texts::ProgramNotStarted(program, Reason(error));
+        return {};
+    }
+    program = FindProgram(opener);
+    if (program.empty())
+        return texts::NoProgramForScript(wine, opener);
+    if (const int error = Spawn(program, {opener, file}, environ))
+        return texts::ProgramNotStarted(program, Reason(error));
+    return {};
+}
+
 } // namespace
 
-int System(const std::string& command) {
+CommandResult System(const std::string& command) {
     // Only the Windows idiom "start <file>" has a meaning here.
     constexpr std::string_view start = "start ";
     if (command.rfind(start, 0) != 0 || command.size() == start.size())
-        return -1;
+        return {-1, {}};
     const std::string file = command.substr(start.size());
     const std::string shown = FullPath(file);
 
-    struct stat info {};
-    if (::stat(file.c_str(), &info) != 0) {
-        const int error = errno;
-        throw ScriptError(texts::ScriptNotStarted(shown, error == ENOENT ? texts::script_missing
-                                                                         : Reason(error)));
-    }
-    if (S_ISDIR(info.st_mode))
-        throw ScriptError(texts::ScriptNotStarted(shown, texts::script_is_folder));
-
-    // "wine start /unix <path>" is what "start <file>" is on Windows: the file runs in a console
-    // window of its own, in the working directory, and start returns without waiting. Wine wants
-    // the Unix path whole; it turns it into a Windows one (Z:\... or the prefix's C:\...).
-    // Without Wine the desktop's opener gets the file by its name.
-    std::string program = FindProgram(wine);
-    std::vector<std::string> arguments = {wine, "start", "/unix", shown};
-    if (program.empty()) {
-        program = FindProgram(opener);
-        arguments = {opener, file};
-    }
-    if (program.empty())
-        throw ScriptError(texts::ScriptNotStarted(shown, texts::NoProgramForScript(wine, opener)));
-    if (const int error = Spawn(program, std::move(arguments)); error != 0)
-        throw ScriptError(
-            texts::ScriptNotStarted(shown, texts::ProgramNotStarted(program, Reason(error))));
-    return 0;
+    // As a shell does with a command it cannot run: nothing runs, the player is told why, and
+    // the caller goes on.
+    std::string reason = FileProblem(file);
+    if (reason.empty())
+        reason = StartFile(file, shown);
+    if (reason.empty())
+        return {0, {}};
+    return {127, texts::ScriptNotStarted(shown, reason)};
 }
 
 } // namespace platform

@@ -6,9 +6,10 @@
 
 namespace platform {
 
-int System(const std::string& command) {
-    // The C runtime hands the text to cmd.exe as it is ("start command.bat" returns at once).
-    return ::_wsystem(Widen(command).c_str());
+CommandResult System(const std::string& command) {
+    // The C runtime hands the text to cmd.exe as it is ("start command.bat" returns at once); cmd
+    // tells the player itself when it cannot start the file.
+    return {::_wsystem(Widen(command).c_str()), {}};
 }
 
 } // namespace platform

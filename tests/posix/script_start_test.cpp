@@ -1,88 +1,17 @@
 // Save on Linux starts command.bat through Wine, or hands it to the desktop's opener where there
 // is no Wine. Either program is looked up only in absolute PATH entries: the working folder is the
-// game's, and anything downloaded into it must not run. When the script cannot be started the
-// save stands and the player is told why. Driven through the window; stand-ins for the programs
-// record how they were started.
+// game's, and anything downloaded into it must not run. When neither is found the save stands and
+// the player is told why (the other causes: script_notice_test.cpp). Driven through the window;
+// stand-ins for the programs record how they were started.
 
-#include "platform/forms.h"
-#include "tests/support/driver.h"
-#include "tests/support/window_fixture.h"
-#include "window/mainform.h"
+#include "tests/posix/script_start_fixture.h"
 
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <cstdlib>
-#include <optional>
-#include <sstream>
-#include <string>
-#include <thread>
 #include <unistd.h>
-#include <vector>
 
 namespace Korvo_settings {
 namespace {
 
-using namespace platform;
-using namespace test_support;
-
-std::string Fixture(const std::string& name) {
-    return ReadFile(fs::path(KORVO_FIXTURES) / name);
-}
-
-// One start of a stand-in, as it saw itself.
-struct Start {
-    std::string pid;
-    std::string session;
-    std::string cwd;
-    std::string wineprefix;
-    std::vector<std::string> arguments; // without the program's own name
-};
-
-// A stand-in program `name` in `folder`: each start appends one line to `log` with its pid, its
-// session, its working folder, WINEPREFIX and its arguments, separated by tabs. It needs nothing
-// from PATH (only the shell's built-ins), as PATH may hold nothing else.
-void WriteStandIn(const fs::path& folder, const std::string& name, const fs::path& log) {
-    fs::create_directories(folder);
-    std::ofstream(folder / name)
-        << "#!/bin/sh\n"
-           "read -r pid comm state ppid group session rest </proc/$$/stat\n"
-           "line=$(printf '%s\\t' \"$$\" \"$session\" \"$PWD\" "
-           "\"${WINEPREFIX-(unset)}\" \"$@\")\n"
-           "printf '%s\\n' \"$line\" >>'"
-        << log.string() << "'\n";
-    fs::permissions(folder / name, fs::perms::owner_all);
-}
-
-std::vector<Start> ReadStarts(const fs::path& log) {
-    std::vector<Start> starts;
-    std::ifstream in(log);
-    for (std::string line; std::getline(in, line);) {
-        std::vector<std::string> fields;
-        std::istringstream split(line);
-        for (std::string field; std::getline(split, field, '\t');)
-            fields.push_back(field);
-        if (fields.size() < 4) {
-            ADD_FAILURE() << "a torn line in " << log << ": " << line;
-            continue;
-        }
-        starts.push_back(
-            {fields[0], fields[1], fields[2], fields[3], {fields.begin() + 4, fields.end()}});
-    }
-    return starts;
-}
-
-// The stand-ins run detached from us: their lines are awaited; the limit only keeps a broken start
-// from hanging the suite. Waiting for nothing gives a start that should not happen time to show.
-std::vector<Start> AwaitStarts(const fs::path& log, std::size_t count) {
-    const auto limit = std::chrono::milliseconds(count == 0 ? 300 : 10000);
-    for (auto until = std::chrono::steady_clock::now() + limit;
-         std::chrono::steady_clock::now() < until;
-         std::this_thread::sleep_for(std::chrono::milliseconds(10)))
-        if (count > 0 && ReadStarts(log).size() >= count)
-            break;
-    return ReadStarts(log);
-}
+using namespace script_tests;
 
 // Children of this process that have ended and were never waited for.
 int Zombies() {
@@ -102,39 +31,6 @@ int Zombies() {
     return zombies;
 }
 
-// Each test sets PATH and WINEPREFIX as a player's desktop might; the window fixture puts PATH
-// back, this puts WINEPREFIX back.
-class ScriptStart : public Window {
-protected:
-    void SetUp() override {
-        Window::SetUp();
-        if (const char* prefix = std::getenv("WINEPREFIX"))
-            prefix_before_ = prefix;
-    }
-    void TearDown() override {
-        if (prefix_before_)
-            ::setenv("WINEPREFIX", prefix_before_->c_str(), 1);
-        else
-            ::unsetenv("WINEPREFIX");
-        Window::TearDown();
-    }
-
-    // Saves through the window; returns the text of the dialog that followed, "" when none did.
-    std::string Save(mainform& form) {
-        std::string seen;
-        AnswerNextDialog([&](const Dialog& dialog) {
-            seen = dialog.text;
-            EXPECT_EQ(dialog.buttons, (std::vector<std::string>{"Продолжить", "Выход"}));
-            return "Продолжить";
-        });
-        Click(Find(form, "button1"));
-        TakeUnansweredDialogs(); // drops the answer when no dialog came
-        return seen;
-    }
-
-    std::optional<std::string> prefix_before_;
-};
-
 TEST_F(ScriptStart, WineRunsTheScriptByItsFullPathInItsOwnSessionWithoutAShell) {
     // Every character a shell would act on, in the folder's name.
     const fs::path folder =
@@ -149,8 +45,8 @@ TEST_F(ScriptStart, WineRunsTheScriptByItsFullPathInItsOwnSessionWithoutAShell) 
 
     mainform form;
     Show(form);
-    EXPECT_EQ(Save(form), "");
-    EXPECT_EQ(Save(form), "");
+    EXPECT_FALSE(Save(form).has_value());
+    EXPECT_FALSE(Save(form).has_value());
 
     const std::vector<Start> starts = AwaitStarts(dir_ / "wine.log", 2);
     ASSERT_EQ(starts.size(), 2u);
@@ -204,7 +100,7 @@ TEST_P(ProgramLookup, OnlyAbsolutePathEntriesAreSearched) {
 
     mainform form;
     Show(form);
-    const std::string message = Save(form);
+    const std::optional<Dialog> message = Save(form);
     EXPECT_EQ(Saved(), Fixture("untouched.xml"));
 
     const std::string started = GetParam().started;
@@ -216,7 +112,7 @@ TEST_P(ProgramLookup, OnlyAbsolutePathEntriesAreSearched) {
         EXPECT_EQ(wine[0].arguments,
                   (std::vector<std::string>{"start", "/unix", (dir_ / "command.bat").string()}));
         EXPECT_TRUE(opener.empty());
-        EXPECT_EQ(message, "");
+        EXPECT_FALSE(message.has_value());
     } else if (started == "xdg-open") {
         // The opener gets the script's bare name and runs in the working directory.
         ASSERT_EQ(opener.size(), 1u);
@@ -224,17 +120,16 @@ TEST_P(ProgramLookup, OnlyAbsolutePathEntriesAreSearched) {
         EXPECT_EQ(opener[0].cwd, dir_.string());
         EXPECT_EQ(opener[0].session, opener[0].pid);
         EXPECT_TRUE(wine.empty());
-        EXPECT_EQ(message, "");
+        EXPECT_FALSE(message.has_value());
     } else {
         EXPECT_TRUE(wine.empty());
         EXPECT_TRUE(opener.empty());
-        EXPECT_NE(message.find("Файл \"" + (dir_ / "settings.xml").string() +
-                               "\" сохранён.\n"
-                               "Не удалось запустить \"" +
-                               (dir_ / "command.bat").string() +
-                               "\": Не найдены ни wine, ни xdg-open"),
-                  std::string::npos)
-            << message;
+        ASSERT_TRUE(message.has_value());
+        EXPECT_EQ(message->text, "Файл \"" + (dir_ / "settings.xml").string() +
+                                     "\" сохранён.\n\n"
+                                     "Не удалось запустить \"" +
+                                     (dir_ / "command.bat").string() +
+                                     "\". Не найдены ни wine, ни xdg-open. Установите Wine.");
     }
 }
 
@@ -280,7 +175,7 @@ TEST_P(TwoWines, TheFirstWineOnPathRunsTheScriptInTheGivenPrefix) {
 
     mainform form;
     Show(form);
-    EXPECT_EQ(Save(form), "");
+    EXPECT_FALSE(Save(form).has_value());
     EXPECT_EQ(Saved(), Fixture("untouched.xml"));
 
     const fs::path used = dir_ / (GetParam().proton_first ? "proton.log" : "system.log");
@@ -298,48 +193,6 @@ INSTANTIATE_TEST_SUITE_P(Window, TwoWines,
                          ::testing::Values(WineCase{"ProtonsWineFirst", true},
                                            WineCase{"SystemWineFirst", false}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// Wine is there, the script is not: the save stands, nothing is started, and the player learns
-// both.
-struct MissingScript {
-    const char* name;
-    bool folder_in_its_place;
-    const char* reason;
-};
-
-void PrintTo(const MissingScript& missing, std::ostream* out) {
-    *out << missing.name;
-}
-
-class NoScript : public ScriptStart, public ::testing::WithParamInterface<MissingScript> {};
-
-TEST_P(NoScript, TheSaveStandsAndThePlayerIsToldWhy) {
-    fs::remove(dir_ / "command.bat");
-    if (GetParam().folder_in_its_place)
-        fs::create_directory(dir_ / "command.bat");
-    WriteStandIn(dir_ / "W", "wine", dir_ / "wine.log");
-    ::setenv("PATH", (dir_ / "W").c_str(), 1);
-
-    mainform form;
-    Show(form);
-    const std::string message = Save(form);
-
-    EXPECT_EQ(Saved(), Fixture("untouched.xml"));
-    EXPECT_NE(message.find("Файл \"" + (dir_ / "settings.xml").string() +
-                           "\" сохранён.\n"
-                           "Не удалось запустить \"" +
-                           (dir_ / "command.bat").string() + "\": " + GetParam().reason),
-              std::string::npos)
-        << message;
-    EXPECT_TRUE(AwaitStarts(dir_ / "wine.log", 0).empty());
-    EXPECT_FALSE(form.IsDisposed());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Window, NoScript,
-    ::testing::Values(MissingScript{"Missing", false, "В папке нет такого файла"},
-                      MissingScript{"AFolderInItsPlace", true, "Это папка, а не файл"}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace Korvo_settings

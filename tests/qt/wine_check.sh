@@ -4,7 +4,9 @@
 # a Wine prefix of the test's own, Save pressed from the keyboard. The command.bat writes the
 # folder it runs in to a marker file beside it; that must appear (within a bound: a cold Wine
 # takes seconds) and name the working folder, for a plain folder and for one named
-# «Мои игры (x86) & co». settings.xml is the untouched window's file.
+# «Мои игры (x86) & co», and once more in a Cyrillic folder with the program in the C locale
+# (LANG and LC_ALL unset), where Wine's start once raised «Invalid name.» boxes and never ran the
+# script. No box of Wine's may stay open. settings.xml is the untouched window's file.
 # usage: wine_check.sh PROGRAM CLOSE_WINDOW FIXTURES PREFIX
 # KORVO_WINE_PREFIX, where set (./test sets it), is the prefix in place of PREFIX.
 set -u
@@ -32,11 +34,13 @@ write_script() {
         'move /y "%~dp0ran.part" "%~dp0ran.txt" >nul' >"$1/command.bat"
 }
 
+# save_in FOLDER [COMMAND...]: the program runs in FOLDER, started through COMMAND (env ...).
 save_in() {
     folder=$1
+    shift
     mkdir -p "$folder" && write_script "$folder" || fail "cannot prepare $folder"
     cd "$folder" || fail "no working directory $folder"
-    "$program" >"$work/program.log" 2>&1 &
+    "$@" "$program" >"$work/program.log" 2>&1 &
     program_pid=$!
     window=$(xdotool search --sync --onlyvisible --pid "$program_pid" --name '^korvo_settings$' |
         head -n 1)
@@ -56,6 +60,8 @@ save_in() {
     [ "$(tr -d '\r' <"$folder/ran.txt")" = "$expected" ] ||
         fail "command.bat ran in '$(cat "$folder/ran.txt")', not in '$expected'"
     cmp -s "$folder/settings.xml" "$fixtures/untouched.xml" || fail "settings.xml is not the saved file"
+    # In the suite's prefix Wine titles its error boxes «Error».
+    [ -z "$(xdotool search --name '^Error$' 2>/dev/null)" ] || fail "Wine showed an error box"
 
     "$close_window" "$window" || fail "could not send the close message"
     wait "$program_pid"
@@ -67,3 +73,4 @@ save_in() {
 
 save_in "$work/plain"
 save_in "$work/Мои игры (x86) & co"
+save_in "$work/Игры без локали" env -u LANG -u LC_ALL -u LC_CTYPE -u LC_MESSAGES

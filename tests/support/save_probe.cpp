@@ -24,9 +24,8 @@ int main(int argc, char** argv) {
     }
     // The save stands even when the script cannot be started: the probe says why and succeeds.
     try {
-        Korvo_settings::start_companion_script();
-    } catch (const platform::ScriptError& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        if (const auto notice = Korvo_settings::start_companion_script())
+            std::fprintf(stderr, "%s\n", notice->text.c_str());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 2;

@@ -1,11 +1,13 @@
 // Saves once as a player does: opens the window, puts the six texts from the arguments into its
 // selectors (the untouched window when there are none) and runs Save's own Click handler, so
 // that the window decides the order of saving and starting the script. Prints the error and exits
-// 1 when the save failed; an error after a save that stood (the script could not be started) is
-// printed too, with exit code 0; any other error exits 2. The fault tests run it under another user
-// or in a hostile folder and then look at whether the script was started.
+// 1 when the save failed; a message after a save that stood (the script could not be started) is
+// answered and printed too, with exit code 0; any error other than a save's exits 2. The fault
+// tests run it under another user or in a hostile folder and then look at whether the script was
+// started.
 #include "platform/error.h"
 #include "platform/forms.h"
+#include "tests/support/driver.h"
 #include "window/mainform.h"
 
 #include <cstdio>
@@ -26,9 +28,9 @@ template <class T> T* Find(const platform::Form& form, std::string_view name) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // No display is needed to press a button: the window is built off screen.
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    platform::Application::SetCompatibleTextRenderingDefault(false);
+    // No display is needed to press a button: the window is built off screen, and a message box
+    // it shows is answered at once.
+    test_support::StartHeadless();
     Korvo_settings::mainform form;
     constexpr const char* selectors[] = {"shadow_enable", "grass", "texture",
                                          "water",         "vsync", "directx"};
@@ -45,6 +47,10 @@ int main(int argc, char** argv) {
     }
     // The handler itself, without the message loop, whose error dialog would wait for a player:
     // its error comes straight back here, and its kind says whether the save stood.
+    test_support::AnswerNextDialog([](const test_support::Dialog& dialog) {
+        std::fprintf(stderr, "%s\n", dialog.text.c_str());
+        return "OK";
+    });
     try {
         save->Click();
     } catch (const platform::Error& e) {
@@ -52,8 +58,6 @@ int main(int argc, char** argv) {
         switch (e.kind()) {
         case platform::Error::Kind::save_failed:
             return 1;
-        case platform::Error::Kind::script_not_started:
-            return 0;
         case platform::Error::Kind::toolkit:
         case platform::Error::Kind::launch_refused:
             return 2;
