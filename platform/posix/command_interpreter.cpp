@@ -90,7 +90,8 @@ int Spawn(const std::string& program, std::vector<std::string> arguments,
         error = ::posix_spawnattr_setflags(
             &attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     if (error == 0)
-        error = ::posix_spawn(&child, program.c_str(), nullptr, &attributes, argv.data(), environment);
+        error =
+            ::posix_spawn(&child, program.c_str(), nullptr, &attributes, argv.data(), environment);
     ::posix_spawnattr_destroy(&attributes);
     if (error != 0)
         return error;
