@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace Korvo_settings {
 namespace {
 
@@ -16,6 +18,10 @@ struct Opening {
     TestFont font;
     int decoded;
 };
+
+void PrintTo(const Opening& opening, std::ostream* out) {
+    *out << (opening.font == TestFont::DesignCell ? "the design cell" : "a large cell");
+}
 
 class StartUp : public Window, public ::testing::WithParamInterface<Opening> {};
 

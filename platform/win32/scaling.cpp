@@ -4,18 +4,28 @@
 
 #include <stb_image_resize.h>
 
+#include <cstring>
+
 // Scaling the decoded pictures with stb's resizer (stb_image.cpp).
 
 namespace platform {
 namespace {
 
-// Premultiplied by alpha, rounded to the nearest.
+// Premultiplied by alpha, rounded to the nearest: (t + t / 256) / 256 with t = c × a + 128 is
+// c × a / 255 rounded, for every c and a from 0 to 255, without a division. Red and blue, read as
+// one little-endian number, each have 16 bits of their own, room for t, and go through together.
 void Premultiply(Rgba& picture) {
-    unsigned char* p = picture.data();
+    unsigned char* bytes = picture.data();
     for (std::size_t i = 0; i < picture.size(); i += 4) {
-        const unsigned alpha = p[i + 3];
-        for (std::size_t c = 0; c < 3; ++c)
-            p[i + c] = static_cast<unsigned char>((p[i + c] * alpha + 127) / 255);
+        std::uint32_t p;
+        std::memcpy(&p, bytes + i, 4);
+        const std::uint32_t alpha = p >> 24;
+        std::uint32_t red_blue = (p & 0x00ff00ffu) * alpha + 0x00800080u;
+        red_blue = ((red_blue + ((red_blue >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+        std::uint32_t green = ((p >> 8) & 0xffu) * alpha + 0x80u;
+        green = ((green + (green >> 8)) >> 8) & 0xffu;
+        p = (alpha << 24) | red_blue | (green << 8);
+        std::memcpy(bytes + i, &p, 4);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 namespace Korvo_settings {
@@ -24,6 +25,10 @@ const Prepared prepared[] = {
     {"$this.BackgroundImage", {190, 190}},
     {"$this.Icon", {128, 128}},
 };
+
+void PrintTo(const Prepared& picture, std::ostream* out) {
+    *out << picture.name << " at " << picture.size.width() << "x" << picture.size.height();
+}
 
 class PreparedPixels : public ::testing::TestWithParam<Prepared> {
 protected:

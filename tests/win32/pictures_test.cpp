@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,10 @@ const Shrink shrinks[] = {
 };
 // clang-format on
 
+void PrintTo(const Shrink& shrink, std::ostream* out) {
+    *out << shrink.name;
+}
+
 class Shrinking : public ::testing::TestWithParam<Shrink> {};
 
 TEST_P(Shrinking, AveragesTheCoveredAreaWeighedByAlpha) {
@@ -121,6 +126,10 @@ const Prepared prepared[] = {
     {"mainform/$this.Icon", "$this.Icon", {32, 32}, Alpha::Straight},
     {"mainform/$this.Icon", "$this.Icon", {16, 16}, Alpha::Straight},
 };
+
+void PrintTo(const Prepared& picture, std::ostream* out) {
+    *out << picture.resource << " at " << picture.size.Width << "x" << picture.size.Height;
+}
 
 class PreparedPixels : public ::testing::TestWithParam<Prepared> {};
 
