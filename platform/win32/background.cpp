@@ -43,6 +43,14 @@ void Blend(const unsigned char* picture, Size size, Point at, std::uint32_t colo
     }
 }
 
+// The canvas all in `colour`: its first row pixel by pixel, the others copied from it whole.
+void Fill(std::uint32_t* bits, Size canvas, std::uint32_t colour) {
+    const auto row = static_cast<std::size_t>(canvas.Width);
+    std::fill(bits, bits + row, colour);
+    for (int y = 1; y < canvas.Height; ++y)
+        std::memcpy(bits + static_cast<std::size_t>(y) * row, bits, row * 4);
+}
+
 std::uint32_t Opaque(COLORREF colour) {
     return 0xff000000u | (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
 }
@@ -83,7 +91,7 @@ void Form::Native::BuildBackground() {
     if (!bitmap)
         throw ToolkitError(texts::window_not_drawn);
     const std::uint32_t colour = Opaque(ColorValue(back_color, COLOR_BTNFACE));
-    std::fill(bits, bits + static_cast<std::size_t>(client.Width) * client.Height, colour);
+    Fill(bits, client, colour);
 
     const Rectangle place = !picture_png.empty() && zoom
                                 ? ZoomRectangle(picture_size, client)
