@@ -15,8 +15,9 @@ namespace {
 // c × a / 255 rounded, for every c and a from 0 to 255, without a division. Red and blue, read as
 // one little-endian number, each have 16 bits of their own, room for t, and go through together.
 void Premultiply(Rgba& picture) {
-    unsigned char* bytes = picture.data();
-    for (std::size_t i = 0; i < picture.size(); i += 4) {
+    unsigned char* const bytes = picture.data();
+    const std::size_t size = picture.size();
+    for (std::size_t i = 0; i < size; i += 4) {
         std::uint32_t p;
         std::memcpy(&p, bytes + i, 4);
         const std::uint32_t alpha = p >> 24;
