@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
+#include <utility>
 
 namespace Korvo_settings {
 namespace {
@@ -42,6 +44,30 @@ INSTANTIATE_TEST_SUITE_P(Pictures, StartUp,
                              return info.param.font == TestFont::DesignCell ? "DesignCell"
                                                                             : "Large";
                          });
+
+// A picture of half-transparent red (alpha 128) over a white window: red 128 + 255 × 127 / 255 =
+// 255, green and blue 0 + 127. Around the picture, the window's white alone.
+TEST_F(Window, AHalfTransparentPictureLetsHalfTheWindowColourThrough) {
+    // The form draws from these bytes for as long as it lives.
+    const std::string png = ReadFile(fs::path(KORVO_FIXTURES) / "half_red.png");
+    platform::Form form;
+    form.SuspendLayout();
+    form.SetBackColor(platform::Color::White);
+    form.SetBackgroundImage({png});
+    form.SetBackgroundImageLayout(platform::ImageLayout::Zoom);
+    form.SetClientSize({546, 176});
+    form.ResumeLayout(false);
+    form.PerformLayout();
+    Show(form);
+    const Pixels pixels = Grab(form);
+    ASSERT_EQ(pixels.width, 546);
+    ASSERT_EQ(pixels.height, 176);
+    // 176 x 176 at x = 185.
+    for (const auto& [x, y] : {std::pair{185, 0}, std::pair{273, 88}, std::pair{360, 175}})
+        EXPECT_EQ(pixels.At(x, y), 0xFF7F7Fu) << x << "," << y;
+    for (const auto& [x, y] : {std::pair{184, 88}, std::pair{361, 88}, std::pair{5, 5}})
+        EXPECT_EQ(pixels.At(x, y), 0xFFFFFFu) << x << "," << y;
+}
 
 } // namespace
 } // namespace Korvo_settings
