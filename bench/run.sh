@@ -2,8 +2,8 @@
 # The whole benchmark suite in one run: start-up and memory against a window with the same controls
 # built straight on the toolkit, and against a bare window of the same toolkit (Qt under Xvfb, Qt
 # offscreen, Win32 under Wine), one save against the floor of the disk,
-# the window's thread on Save (the script started through Wine and through the opener), and the
-# sizes of both programs. Installs what it needs, builds into build/bench and build/bench-windows,
+# the window's thread on Save (the script started through Wine and through the opener), the
+# instructions to the first frame (callgrind), and the sizes of both programs. Installs what it needs, builds into build/bench and build/bench-windows,
 # and prints markdown (also left in build/bench/results.md) for BENCHMARKS.md. RUNS=n sets the
 # start-up repetitions per program (default 30).
 set -uo pipefail
@@ -12,7 +12,7 @@ cd "$root"
 . scripts/packages.sh
 . scripts/virtual-display.sh
 # shellcheck disable=SC2086
-korvo_install $KORVO_RUN_PACKAGES libbenchmark-dev xvfb xauth binutils \
+korvo_install $KORVO_RUN_PACKAGES libbenchmark-dev xvfb xauth binutils valgrind \
     g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 wine wine64 || exit 1
 
 runs=${RUNS:-30}
@@ -77,7 +77,9 @@ harness="$bench/bench/startup_harness"
     echo "platform/, no screen-reader names). Times and memory: median (min–max) of $runs starts each;"
     echo "ratio and memory above the floor: median over the rounds of the program against the floor"
     echo "started beside it (who goes first swaps every round), with the middle half of the rounds in"
-    echo "brackets. Goals: start-up ≤ 1.10 × that floor, peak memory ≤ that floor + 1 MiB."
+    echo "brackets. Goals: start-up ≤ 1.10 × that floor and peak memory ≤ that floor + 1 MiB on Qt;"
+    echo "≤ 1.05 × and + 0.5 MiB for Win32, which starts at the design cell from the pixels the build"
+    echo "prepared."
     echo
     echo "| run | floor: same controls | program | ratio | floor peak RSS | program peak RSS | above floor | goal |"
     echo "| --- | --- | --- | --- | --- | --- | --- | --- |"
@@ -95,7 +97,7 @@ startup "Qt, Xvfb (xcb)" --goal 1.10 1 --floor "$bench/bench/same_controls" \
 QT_QPA_PLATFORM=offscreen startup "Qt, offscreen" --goal 1.10 1 \
     --floor "$bench/bench/same_controls" --program "$bench/bench/startup_bench"
 if [ "$windows" = 1 ]; then
-    startup "Win32, Wine + Xvfb" --goal 1.10 1 --floor "$wine64" "$wbench/same_controls.exe" \
+    startup "Win32, Wine + Xvfb" --goal 1.05 0.5 --floor "$wine64" "$wbench/same_controls.exe" \
         --program "$wine64" "$wbench/startup_bench.exe"
 else
     echo "| Win32, Wine + Xvfb | $pending | | | | | | |" >>"$out"
@@ -152,6 +154,26 @@ fi
 
 {
     echo
+    echo "### Instructions to the first frame"
+    echo
+    echo "\`bench/callgrind.sh\`: millions of instructions, exact and repeatable. Qt offscreen, all"
+    echo "threads; Win32 the whole process under Wine's loader, with Wine's server and desktop already"
+    echo "running. The exe's own code is told apart by its addresses."
+    echo
+    echo "| program | instructions | of them in the exe's own code |"
+    echo "| --- | --- | --- |"
+} >>"$out"
+for program in bare_window same_controls startup_bench; do
+    QT_QPA_PLATFORM=offscreen bench/callgrind.sh "Qt: $program" "$bench/bench/$program" >>"$out"
+done
+if [ "$windows" = 1 ]; then
+    for program in bare_window same_controls startup_bench; do
+        bench/callgrind.sh "Win32: $program" "$wine64" "$wbench/$program.exe" >>"$out"
+    done
+fi
+
+{
+    echo
     echo "### Saving"
     echo
     echo "| what | program | floor | ratio | goal |"
@@ -183,9 +205,14 @@ printf '| Linux `korvo_settings` (RelWithDebInfo) | %s KiB with debug info, %s K
     "$needed" "$all" >>"$out"
 if [ "$windows" = 1 ]; then
     exe="$root/build/bench-windows/korvo_settings.exe"
+    # Stripped as the zip ships it; the build's own exe keeps its symbol table.
+    x86_64-w64-mingw32-strip -o "$bench/korvo_settings.stripped.exe" "$exe"
+    shipped=$(stat -c %s "$bench/korvo_settings.stripped.exe")
+    met="met"
+    [ "$shipped" -le 1048576 ] || met="**missed by $(((shipped - 1048576) / 1024)) KiB**"
     dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | paste -sd, | sed 's/,/, /g')
-    printf '| Windows `korvo_settings.exe` (MinSizeRel, static) | %s KiB (%s bytes) | ≤ 1024 KiB | %s |\n' \
-        "$(($(stat -c %s "$exe") / 1024))" "$(stat -c %s "$exe")" "$dlls" >>"$out"
+    printf '| Windows `korvo_settings.exe` (MinSizeRel, static) | %s KiB (%s bytes) stripped, as shipped; %s KiB with its symbols | ≤ 1024 KiB stripped: %s | %s |\n' \
+        "$((shipped / 1024))" "$shipped" "$(($(stat -c %s "$exe") / 1024))" "$met" "$dlls" >>"$out"
 else
     echo "| Windows \`korvo_settings.exe\` | pending: rerun \`bench/run.sh\` once the Windows build works | ≤ 1024 KiB | |" >>"$out"
 fi

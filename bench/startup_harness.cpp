@@ -162,9 +162,9 @@ std::string Goal(double ratio, double mib, double max_ratio, double max_mib) {
         std::snprintf(ratio_text, sizeof ratio_text, "≤ %.2f ×: **missed by %.2f**", max_ratio,
                       ratio - max_ratio);
     if (max_mib > 0 && mib <= max_mib)
-        std::snprintf(mib_text, sizeof mib_text, "+%.0f MiB: met", max_mib);
+        std::snprintf(mib_text, sizeof mib_text, "+%g MiB: met", max_mib);
     else if (max_mib > 0)
-        std::snprintf(mib_text, sizeof mib_text, "+%.0f MiB: **missed by %.1f MiB**", max_mib,
+        std::snprintf(mib_text, sizeof mib_text, "+%g MiB: **missed by %.1f MiB**", max_mib,
                       mib - max_mib);
     if (!*ratio_text && !*mib_text)
         return "—";

@@ -57,11 +57,11 @@ void Label::TextChanged() {
 }
 
 Image ResourceManager::GetImage(const std::string& name) const {
-    return {Lookup(name)};
+    return {Lookup(name), owner_ + "/" + name};
 }
 
 Icon ResourceManager::GetIcon(const std::string& name) const {
-    return {Lookup(name)};
+    return {Lookup(name), owner_ + "/" + name};
 }
 
 // ---- controls ----

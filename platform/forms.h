@@ -26,11 +26,15 @@ enum class ImageLayout { None, Zoom };
 enum class FormBorderStyle { Sizable, FixedSingle };
 
 // A picture built into the program: the bytes of a PNG file, decoded by the toolkit when drawn.
+// `resource` names it among the program's resources, as "owner/name"; empty for bytes from
+// anywhere else. What the build prepared from the program's own pictures is found by that name.
 struct Image {
     std::string_view png;
+    std::string resource = {};
 };
 struct Icon {
     std::string_view png;
+    std::string resource = {};
 };
 
 // The pictures that belong to one window class, looked up by name. A missing name is an error.

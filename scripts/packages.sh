@@ -7,8 +7,9 @@
 # texts (a list's right-click menu), which the program loads at start.
 KORVO_RUN_PACKAGES="cmake ninja-build g++ qt6-base-dev fonts-dejavu-core qt6-translations-l10n"
 # What scripts/package.sh needs to make the .deb and the Windows zip: the MinGW-w64 cross build,
-# stb_image (libstb-dev), which decodes the Windows build's pictures, git for the last commit's
-# time that every time stamp takes, zip, and dpkg's tools.
+# stb_image and its resizer (libstb-dev), which decode and scale the Windows build's pictures, in
+# the exe and in the tool that prepares their pixels, which the machine's own g++ builds, git for
+# the last commit's time that every time stamp takes, zip, and dpkg's tools.
 KORVO_PACKAGE_PACKAGES="$KORVO_RUN_PACKAGES dpkg-dev file git zip binutils xz-utils
   g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 libstb-dev"
 # What the whole test suite needs on top: GoogleTest, the fault tools (strace; setpriv and mount

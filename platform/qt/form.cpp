@@ -25,33 +25,26 @@ public:
     void Release() { form_ = nullptr; }
     bool Closing() const { return closing_; }
 
-    void SetImage(QImage image) {
-        image_ = std::move(image);
-        scaled_ = {};
+    void SetPicture(Picture picture) {
+        picture_ = std::move(picture);
         update();
     }
     void SetLayout(ImageLayout layout) {
         layout_ = layout;
-        scaled_ = {};
         update();
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        if (image_.isNull())
-            return;
-        Rectangle where{0, 0, image_.width(), image_.height()};
+        const QSize own = picture_.OwnSize();
+        Rectangle where{0, 0, own.width(), own.height()};
         if (layout_ == ImageLayout::Zoom)
-            where = ZoomRectangle({image_.width(), image_.height()}, {width(), height()});
+            where = ZoomRectangle({own.width(), own.height()}, {width(), height()});
         if (where.Width <= 0 || where.Height <= 0)
             return;
-        // Scaled once per size, and drawn from the scaled image as it is: the backing store
-        // takes premultiplied ARGB32 without a conversion.
-        if (scaled_.size() != QSize(where.Width, where.Height))
-            scaled_ = image_.scaled(where.Width, where.Height, Qt::IgnoreAspectRatio,
-                                    Qt::SmoothTransformation);
+        // Drawn as it is: the backing store takes premultiplied ARGB32 without a conversion.
         QPainter painter(this);
-        painter.drawImage(where.X, where.Y, scaled_);
+        painter.drawImage(where.X, where.Y, picture_.At({where.Width, where.Height}));
     }
 
     void closeEvent(QCloseEvent* event) override {
@@ -66,9 +59,8 @@ protected:
 private:
     Form* form_;
     bool closing_ = false;
-    QImage image_;
+    Picture picture_;
     ImageLayout layout_ = ImageLayout::None;
-    QImage scaled_;
 };
 
 FormWindow* WindowOf(const Form& form) {
@@ -183,9 +175,9 @@ void Form::SetBackColor(Color color) {
 }
 
 void Form::SetBackgroundImage(Image image) {
-    QImage decoded = DecodePng(image.png);
+    Picture picture(image.png, image.resource);
     if (FormWindow* window = WindowOf(*this))
-        window->SetImage(std::move(decoded));
+        window->SetPicture(std::move(picture));
 }
 
 void Form::SetBackgroundImageLayout(ImageLayout layout) {
@@ -211,9 +203,9 @@ void Form::SetFormBorderStyle(FormBorderStyle style) {
 }
 
 void Form::SetIcon(Icon icon) {
-    const QImage decoded = DecodePng(icon.png);
+    Picture picture(icon.png, icon.resource);
     if (FormWindow* window = WindowOf(*this))
-        window->setWindowIcon(QIcon(QPixmap::fromImage(decoded)));
+        window->setWindowIcon(QIcon(QPixmap::fromImage(picture.At(picture.OwnSize()))));
 }
 
 void Form::SetMaximizeBox(bool on) {

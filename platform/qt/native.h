@@ -65,6 +65,30 @@ QColor ToQt(Color color);
 
 // The PNG decoded, premultiplied for drawing. Throws platform::Error when it is not a PNG.
 QImage DecodePng(std::string_view png);
+// How many PNGs this process has decoded so far: what start-up spends on its pictures shows here.
+int DecodedPngs();
+
+// A picture to draw at whatever size the window asks for (pictures.cpp): the build's ready pixels
+// where it made them at that size, drawn where they lie; else the PNG, decoded once and scaled.
+class Picture {
+public:
+    Picture() = default;
+    // The PNG is decoded now unless the build made ready pixels of it, so that a broken one is
+    // an error here. Throws platform::Error.
+    Picture(std::string_view png, const std::string& resource);
+
+    // The PNG's own size; invalid for no picture.
+    QSize OwnSize() const { return own_size_; }
+    // The picture at `size`, kept until another size is asked for.
+    const QImage& At(QSize size);
+
+private:
+    std::string_view png_;
+    std::string resource_;
+    QSize own_size_;
+    QImage whole_; // decoded, at its own size
+    QImage drawn_;
+};
 
 // A closed dialog hands the keyboard back to the window it was over. Window managers do it too,
 // but not every platform has one.

@@ -132,14 +132,8 @@ void Form::SetBackColor(Color color) {
 }
 
 void Form::SetBackgroundImage(Image image) {
-    Native& native = *native_;
-    native.picture_png = image.png;
-    native.picture_size = {};
-    native.picture_pixels.clear();
-    native.picture_pixels_size = {};
-    if (!image.png.empty())
-        native.picture_size = PngSize(image.png);
-    native.BuildBackground();
+    native_->SetPicture(image);
+    native_->BuildBackground();
 }
 
 void Form::SetBackgroundImageLayout(ImageLayout layout) {
@@ -162,9 +156,8 @@ void Form::SetFormBorderStyle(FormBorderStyle style) {
 
 void Form::SetIcon(Icon icon) {
     Native& native = *native_;
-    Icons icons =
-        CreateIconsFromPng(icon.png, {::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON)},
-                           {::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON)});
+    Icons icons = CreateIcons(icon, {::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON)},
+                              {::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON)});
     IconHandle big = std::move(icons.big);
     IconHandle small = std::move(icons.small);
     if (native.hwnd) {

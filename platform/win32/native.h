@@ -62,6 +62,10 @@ struct Form::Native {
 
     // Destroys the window and frees what it drew with; the form is disposed.
     void DestroyWindow();
+    // Takes `image` as the picture to draw; the pixels of the old one go (background.cpp).
+    void SetPicture(const Image& image);
+    // Makes `picture_pixels` the picture at `size`.
+    void FitPicture(Size size);
     // Paints the client area behind the controls into `background`: the form's colour and the
     // picture over it. Run again whenever one of them or the client size changes.
     void BuildBackground();
@@ -72,11 +76,14 @@ struct Form::Native {
     DWORD style = 0;
     Color back_color = Color::Default;
     std::string_view picture_png;
+    std::string picture_resource; // Image::resource
     Size picture_size;
     // The picture as last drawn, premultiplied, at the size it was drawn: every relayout builds
-    // the background again, and decoding and scaling the PNG is what costs.
-    std::vector<std::uint32_t> picture_pixels;
+    // the background again, and decoding and scaling the PNG is what costs. The pixels are the
+    // build's own, where they lie in the program's resources, or else `picture_scaled`.
+    const unsigned char* picture_pixels = nullptr;
     Size picture_pixels_size;
+    std::vector<std::uint32_t> picture_scaled;
     bool zoom = false;
     Size client; // the client size in pixels, after scaling
     Bitmap background;
@@ -137,13 +144,12 @@ HWND DialogOwner();
 // Keeps the list of forms with a window, for DialogOwner.
 void AddLiveForm(Form::Native& form);
 void RemoveLiveForm(Form::Native& form);
-// The size a PNG declares in its header, without decoding it.
-Size PngSize(std::string_view png);
-// The PNG, decoded once, as a big and a small icon of the given sizes. Throws platform::Error.
+// The icon as a big and a small one of the given sizes (icons.cpp): the build's pixels where it
+// prepared that size, else the PNG decoded once for both. Throws platform::Error.
 struct Icons {
     IconHandle big;
     IconHandle small;
 };
-Icons CreateIconsFromPng(std::string_view png, Size big, Size small);
+Icons CreateIcons(const Icon& icon, Size big, Size small);
 
 } // namespace platform

@@ -378,6 +378,10 @@ Pixels Grab(const platform::Form& form) {
     return pixels;
 }
 
+int DecodedPngs() {
+    return platform::DecodedPngs();
+}
+
 platform::Rectangle Bounds(const platform::Control& control) {
     const QRect r = WidgetOf(control)->geometry();
     return {r.x(), r.y(), r.width(), r.height()};

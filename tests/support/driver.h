@@ -106,6 +106,8 @@ struct Pixels {
 };
 // The form's client area as it is drawn now.
 Pixels Grab(const platform::Form& form);
+// How many PNGs the toolkit has decoded in this process so far.
+int DecodedPngs();
 // Where the control lies in the form's client area, in pixels.
 platform::Rectangle Bounds(const platform::Control& control);
 // The size of the form's client area, in pixels.

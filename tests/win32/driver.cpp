@@ -3,6 +3,7 @@
 #include "tests/support/dialog_answers.h"
 
 #include "platform/win32/native.h"
+#include "platform/win32/pictures.h"
 #include "platform/win32/system_libraries.h"
 
 #include <oleacc.h>
@@ -600,6 +601,10 @@ Pixels Grab(const platform::Form& form) {
     for (std::uint32_t& pixel : pixels.rgb)
         pixel &= 0xFFFFFFu;
     return pixels;
+}
+
+int DecodedPngs() {
+    return platform::DecodedPngs();
 }
 
 platform::Rectangle Bounds(const platform::Control& control) {

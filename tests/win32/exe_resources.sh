@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Reads the Windows exe back: it must carry exactly the manifest and the window's two pictures as
-# raw data, no icon or version information of its own, be a 64-bit GUI program of at most 1 MiB,
-# and import exactly the KnownDLLs it needs.
+# Reads the Windows exe back: it must carry exactly the manifest, the window's two pictures and the
+# pixels the build prepared from them as raw data, no icon or version information of its own, be a
+# 64-bit GUI program of at most 1 MiB, and import exactly the KnownDLLs it needs.
 # Usage: exe_resources.sh korvo_settings.exe resources-folder
 set -u
 exe=$1
@@ -17,14 +17,39 @@ listing=$(wrestool -l "$exe") || fail "wrestool cannot read $exe"
 echo "$listing"
 expected="10 \$THIS.BACKGROUNDIMAGE
 10 \$THIS.ICON
+10 MAINFORM/\$THIS.BACKGROUNDIMAGE
+10 MAINFORM/\$THIS.ICON
 24 1"
-actual=$(sed -E "s/^--type=([0-9]+) --name='?([^' ]+)'? .*/\1 \2/" <<<"$listing" | sort)
-[ "$actual" = "$expected" ] || fail "resources are not exactly the manifest and the two pictures: $actual"
+actual=$(sed -E "s/^--type=([0-9]+) --name='?([^' ]+)'? .*/\1 \2/" <<<"$listing" | LC_ALL=C sort)
+[ "$actual" = "$expected" ] ||
+    fail "resources are not exactly the manifest, the two pictures and their pixels: $actual"
 
 for pair in "\$THIS.BACKGROUNDIMAGE background.png" "\$THIS.ICON icon.png"; do
     read -r name file <<<"$pair"
     wrestool -x --raw --type=10 --name="$name" "$exe" | cmp -s - "$pictures/$file" ||
         fail "resource $name differs from $file"
+done
+
+# The prepared pixels: each size as its width and height (4 bytes each, least significant first)
+# and 4 bytes a pixel. The background as zooming draws it at the design cell, 176 x 176; the icon
+# at 32 x 32 and 16 x 16.
+sizes() { # resource name: the sizes it holds, "WxH" each, in order
+    local data at=0 total
+    data=$(mktemp) || return 1
+    wrestool -x --raw --type=10 --name="$1" "$exe" >"$data"
+    total=$(stat -c %s "$data")
+    while [ "$at" -lt "$total" ]; do
+        read -r w h < <(od -An -tu4 -j "$at" -N 8 "$data")
+        printf '%sx%s ' "$w" "$h"
+        at=$((at + 8 + w * h * 4))
+    done
+    [ "$at" -eq "$total" ] || printf 'and %s bytes too many' "$((at - total))"
+    rm -f "$data"
+}
+for pair in "MAINFORM/\$THIS.BACKGROUNDIMAGE 176x176" "MAINFORM/\$THIS.ICON 32x32 16x16"; do
+    read -r name want <<<"$pair"
+    held=$(sizes "$name" | xargs)
+    [ "$held" = "$want" ] || fail "resource $name holds '$held', not the pixels at '$want'"
 done
 
 manifest=$(wrestool -x --raw --type=24 --name=1 "$exe")
