@@ -119,21 +119,21 @@ std::string SavedButScriptNotStarted(const std::string& saved, const std::string
 }
 
 std::string MissingResource(const std::string& name, const std::string& owner) {
-    return "В программе нет ресурса \"" + name + "\" окна " + owner;
+    return "В программе нет ресурса \"" + name + "\" окна " + owner + ".";
 }
 
 std::string BrokenPicture(const std::string& detail) {
     std::string text = "Не удалось прочитать рисунок окна";
     if (!detail.empty())
         text += " (" + detail + ")";
-    return text;
+    return text + ".";
 }
 
-const char* const window_not_created = "Не удалось создать окно программы";
-const char* const control_not_created = "Не удалось создать элемент окна";
-const char* const icon_not_created = "Не удалось создать значок окна";
-const char* const window_not_drawn = "Не удалось нарисовать окно программы";
-const char* const window_closed = "Окно программы уже закрыто";
+const char* const window_not_created = "Не удалось создать окно программы.";
+const char* const control_not_created = "Не удалось создать элемент окна.";
+const char* const icon_not_created = "Не удалось создать значок окна.";
+const char* const window_not_drawn = "Не удалось нарисовать окно программы.";
+const char* const window_closed = "Окно программы уже закрыто.";
 
 // Lines of their own, each a sentence with its full stop.
 const char* const no_display =

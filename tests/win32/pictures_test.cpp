@@ -173,7 +173,7 @@ TEST(BrokenPictures, NameTheStepThatFailed) {
             platform::DecodePng(png);
             ADD_FAILURE() << "no error";
         } catch (const platform::Error& error) {
-            EXPECT_STREQ(error.what(), "Не удалось прочитать рисунок окна (PNG)");
+            EXPECT_STREQ(error.what(), "Не удалось прочитать рисунок окна (PNG).");
         }
     }
 }

@@ -141,7 +141,7 @@ TEST_F(Window, PictureErrorsNameWhatFailed) {
         return "no error";
     };
     EXPECT_EQ(message([] { ResourceManager("mainform").GetImage("$this.Missing"); }),
-              "В программе нет ресурса \"$this.Missing\" окна mainform");
+              "В программе нет ресурса \"$this.Missing\" окна mainform.");
     const std::string broken = message([] { PictureForm form("not a picture"); });
     EXPECT_EQ(broken.rfind("Не удалось прочитать рисунок окна", 0), 0u) << broken;
 
