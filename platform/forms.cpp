@@ -52,6 +52,7 @@ void Label::Unlink() {
 }
 
 void Label::TextChanged() {
+    given_text_ = GetText();
     if (for_)
         toolkit::NameByCaption(*this, *for_);
 }
@@ -156,14 +157,36 @@ void Form::PerformLayout() {
     if (layout_suspended_ > 0 || disposed_)
         return;
     const SizeF factor = ScaleFactor();
+    std::vector<Rectangle> bounds;
     for (Control* control : controls_) {
         const Point at = control->GetLocation();
         const Size size = control->GetSize();
-        PlaceNative(*control, ScaleRectangle({at.X, at.Y, size.Width, size.Height}, factor));
+        bounds.push_back(ScaleRectangle({at.X, at.Y, size.Width, size.Height}, factor));
     }
     const Rectangle client =
         ScaleRectangle({0, 0, client_size_.Width, client_size_.Height}, factor);
+    FitLabels(bounds, client.Width);
+    for (std::size_t i = 0; i < controls_.size(); ++i)
+        PlaceNative(*controls_[i], bounds[i]);
     SizeNative({client.Width, client.Height});
+}
+
+// The scaled places keep every control where the design puts it; only a label that the font
+// would push into its neighbour gives way, and the platform sizes it to the text it shows.
+void Form::FitLabels(std::vector<Rectangle>& bounds, int client_width) const {
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        auto* label = dynamic_cast<Label*>(controls_[i]);
+        if (!label || !label->GetAutoSize())
+            continue;
+        std::vector<Rectangle> others = bounds;
+        others.erase(others.begin() + static_cast<std::ptrdiff_t>(i));
+        const FittedLabel fitted = FitLabel(
+            label->given_text_, {bounds[i].X, bounds[i].Y}, others, client_width,
+            [label](const std::string& text) { return toolkit::TextExtent(*label, text); });
+        bounds[i].X = fitted.bounds.X;
+        if (label->GetText() != fitted.text)
+            toolkit::ShowText(*label, fitted.text);
+    }
 }
 
 void Form::SetClientSize(Size size) {

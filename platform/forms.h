@@ -105,6 +105,9 @@ private:
     Color fore_color_ = Color::Default;
 };
 
+// A label that sizes itself keeps its text clear of the controls beside it: where the font would
+// push the text into one, it shows it with fewer blanks or further left (platform/layout.h).
+// GetText gives what it shows.
 class Label : public Control {
 public:
     Label();
@@ -123,8 +126,11 @@ protected:
 
 private:
     friend class Control;
+    friend class Form;
     void Unlink();
     Control* for_ = nullptr;
+    // The text as given, which every layout fits anew.
+    std::string given_text_;
 };
 
 // An editable drop-down list: the player picks an item or types any text.
@@ -213,6 +219,8 @@ private:
     void ReleaseNative();
     // Puts the control's window at `bounds`, in pixels of the client area.
     void PlaceNative(Control& control, Rectangle bounds);
+    // Lays out the labels that size themselves among the controls' `bounds` (platform/layout.h).
+    void FitLabels(std::vector<Rectangle>& bounds, int client_width) const;
     // Gives the client area `size` pixels.
     void SizeNative(Size size);
     // The width of the 52 Latin letters and the height of a line in the window's font, in pixels.

@@ -37,6 +37,65 @@ Rectangle ZoomRectangle(Size image, Size client) {
     return {(client.Width - w) / 2, (client.Height - h) / 2, w, h};
 }
 
+namespace {
+
+bool SharesRows(const Rectangle& a, const Rectangle& b) {
+    return a.Y < b.Y + b.Height && b.Y < a.Y + a.Height;
+}
+
+// How far right the text may reach: the nearest control that starts right of its left edge in
+// the rows it takes, else the window's edge.
+int RightLimit(const Rectangle& text, const std::vector<Rectangle>& others, int client_width) {
+    int limit = client_width;
+    for (const Rectangle& other : others)
+        if (SharesRows(text, other) && other.X > text.X)
+            limit = std::min(limit, other.X);
+    return limit;
+}
+
+// How far left the text may go: the nearest control that ends left of it in its rows, else 0.
+int LeftLimit(const Rectangle& text, const std::vector<Rectangle>& others) {
+    int limit = 0;
+    for (const Rectangle& other : others)
+        if (SharesRows(text, other) && other.X + other.Width <= text.X)
+            limit = std::max(limit, other.X + other.Width);
+    return limit;
+}
+
+// Takes one blank out of the longest run of blanks in `text`; false when no run is longer than
+// one blank.
+bool DropABlank(std::string& text) {
+    std::size_t longest_at = 0, longest = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t end = std::min(text.find_first_not_of(' ', i), text.size());
+        if (end - i > longest) {
+            longest_at = i;
+            longest = end - i;
+        }
+        i = end == i ? i + 1 : end;
+    }
+    if (longest < 2)
+        return false;
+    text.erase(longest_at, 1);
+    return true;
+}
+
+} // namespace
+
+FittedLabel FitLabel(const std::string& text, Point at, const std::vector<Rectangle>& others,
+                     int client_width, const std::function<Size(const std::string&)>& measure) {
+    FittedLabel fitted{text, {at.X, at.Y, 0, 0}};
+    Size size = measure(text);
+    fitted.bounds.Width = size.Width;
+    fitted.bounds.Height = size.Height;
+    const int right = RightLimit(fitted.bounds, others, client_width);
+    while (at.X + fitted.bounds.Width > right && DropABlank(fitted.text))
+        fitted.bounds.Width = measure(fitted.text).Width;
+    if (at.X + fitted.bounds.Width > right)
+        fitted.bounds.X = std::max(LeftLimit(fitted.bounds, others), right - fitted.bounds.Width);
+    return fitted;
+}
+
 std::vector<Control*> TabOrder(const std::vector<Control*>& controls) {
     std::vector<Control*> order;
     std::copy_if(controls.begin(), controls.end(), std::back_inserter(order),

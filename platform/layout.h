@@ -2,6 +2,10 @@
 
 #include "platform/forms.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace platform {
 
 // Pure geometry shared by every implementation of the toolkit.
@@ -22,6 +26,19 @@ Rectangle ScaleRectangle(Rectangle r, SizeF factor);
 // Where a picture of `image` size lands in zoom layout: as large as fits in `client` with its
 // aspect ratio kept, centred.
 Rectangle ZoomRectangle(Size image, Size client);
+
+// A label that sizes itself, as laid out: the text it shows and where.
+struct FittedLabel {
+    std::string text;
+    Rectangle bounds;
+};
+// Lays out a label that sizes itself to `text` (`measure` gives the room a text takes) at `at`,
+// so that its text overlaps none of `others` and stays inside `client_width`. Where the font would
+// push it into the nearest control to its right, first its longest run of blanks gives up blanks
+// (one stays): such a run only carries the text along. Then the label moves left, no further than
+// the nearest control to its left or the window's edge. Where the room is enough, nothing changes.
+FittedLabel FitLabel(const std::string& text, Point at, const std::vector<Rectangle>& others,
+                     int client_width, const std::function<Size(const std::string&)>& measure);
 
 // The focusable controls by ascending tab index; equal indexes in the order they were added.
 std::vector<Control*> TabOrder(const std::vector<Control*>& controls);
