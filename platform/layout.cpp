@@ -96,6 +96,69 @@ FittedLabel FitLabel(const std::string& text, Point at, const std::vector<Rectan
     return fitted;
 }
 
+int MessageLineWidth(int screen_width) {
+    return std::min(screen_width / 2, 400);
+}
+
+namespace {
+
+// The word cut after each separator; the last part has none.
+std::vector<std::string> PathParts(const std::string& word) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t end; (end = word.find_first_of("/\\", start)) != std::string::npos;
+         start = end + 1)
+        parts.push_back(word.substr(start, end + 1 - start));
+    if (start < word.size())
+        parts.push_back(word.substr(start));
+    return parts;
+}
+
+// The word as lines no wider than `width`: whole parts while they fit, letters of a part that
+// does not.
+std::string BreakWord(const std::string& word, int width,
+                      const std::function<int(const std::string&)>& measure) {
+    std::string broken, line;
+    const auto end_line = [&] {
+        broken += broken.empty() ? line : "\n" + line;
+        line.clear();
+    };
+    for (const std::string& part : PathParts(word)) {
+        if (!line.empty() && measure(line + part) > width)
+            end_line();
+        for (std::size_t i = 0; i < part.size();) {
+            std::size_t next = i + 1;
+            while (next < part.size() && (static_cast<unsigned char>(part[next]) & 0xC0) == 0x80)
+                ++next;
+            const std::string letter = part.substr(i, next - i);
+            if (!line.empty() && measure(line + letter) > width)
+                end_line();
+            line += letter;
+            i = next;
+        }
+    }
+    end_line();
+    return broken;
+}
+
+} // namespace
+
+std::string BreakLongWords(const std::string& text, int width,
+                           const std::function<int(const std::string&)>& measure) {
+    std::string result;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t end = std::min(text.find_first_of(" \n", i), text.size());
+        if (end == i) {
+            result += text[i++];
+            continue;
+        }
+        const std::string word = text.substr(i, end - i);
+        result += measure(word) <= width ? word : BreakWord(word, width, measure);
+        i = end;
+    }
+    return result;
+}
+
 std::vector<Control*> TabOrder(const std::vector<Control*>& controls) {
     std::vector<Control*> order;
     std::copy_if(controls.begin(), controls.end(), std::back_inserter(order),

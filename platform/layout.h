@@ -40,6 +40,18 @@ struct FittedLabel {
 FittedLabel FitLabel(const std::string& text, Point at, const std::vector<Rectangle>& others,
                      int client_width, const std::function<Size(const std::string&)>& measure);
 
+// The widest a line of a message box's text is made: half the screen, and no more than 400 pixels.
+// Qt's box wraps at blanks from 500 pixels on and Wine's further out, but neither breaks a word:
+// lines no wider than this they show whole, and with them the box fits any screen.
+int MessageLineWidth(int screen_width);
+
+// `text` with line breaks put into each word (a run without blanks) that is wider than `width`
+// (`measure` gives a text's width): after the separators of a path, '/' or '\', as long as the
+// pieces fit, and anywhere in a part that alone is wider. Shorter words are left for the box to
+// wrap at its blanks.
+std::string BreakLongWords(const std::string& text, int width,
+                           const std::function<int(const std::string&)>& measure);
+
 // The focusable controls by ascending tab index; equal indexes in the order they were added.
 std::vector<Control*> TabOrder(const std::vector<Control*>& controls);
 

@@ -83,9 +83,8 @@ protected:
     }
 };
 
-TEST_P(DesktopFont, NoTextLiesUnderAnotherControlOrOutsideTheWindow) {
-    mainform form;
-    Show(form);
+// No text lies under another control or outside the window, and each fits where it lies.
+void ExpectNothingCovered(const mainform& form) {
     const Size client = ClientSize(form);
     for (const Control* control : form.GetControls()) {
         const Rectangle area = TextArea(*control);
@@ -106,9 +105,7 @@ TEST_P(DesktopFont, NoTextLiesUnderAnotherControlOrOutsideTheWindow) {
 }
 
 // Only the footer's run of blanks may give way; every word stays.
-TEST_P(DesktopFont, EveryTextStaysWhole) {
-    mainform form;
-    Show(form);
+void ExpectEveryWord(const mainform& form) {
     for (const Caption& caption : captions)
         EXPECT_EQ(Find(form, caption.label).GetText(), caption.text);
     const std::string text = Find(form, "label9").GetText();
@@ -167,10 +164,7 @@ std::vector<InkSpan> InkAlone(const std::vector<std::string>& texts) {
 
 // On screen each label's ink runs from where it runs to where it ends when the label is alone:
 // a control over its end, or over its start, would take some away. The picture behind is pale.
-TEST_P(DesktopFont, EveryLabelIsDrawnAsWholeAsAlone) {
-    mainform form;
-    Show(form);
-    const Pixels pixels = Grab(form);
+void ExpectLabelsDrawnWhole(const mainform& form, const Pixels& pixels) {
     std::vector<const Control*> labels{&Find(form, "label9")};
     for (const Caption& caption : captions)
         labels.push_back(&Find(form, caption.label));
@@ -188,10 +182,7 @@ TEST_P(DesktopFont, EveryLabelIsDrawnAsWholeAsAlone) {
 
 // label2 and label4 are white with black text, label6 is filled with the window's colour: at any
 // font each shows its ink on its own background, in greys only, and never the bluish picture.
-TEST_P(DesktopFont, CaptionsHideThePictureBehindThem) {
-    mainform form;
-    Show(form);
-    const Pixels pixels = Grab(form);
+void ExpectCaptionsHideThePicture(const mainform& form, const Pixels& pixels) {
     for (const char* caption : {"label2", "label4", "label6"}) {
         const Rectangle bounds = Bounds(Find(form, caption));
         ASSERT_GT(bounds.Width, 0) << caption;
@@ -206,6 +197,21 @@ TEST_P(DesktopFont, CaptionsHideThePictureBehindThem) {
             }
         EXPECT_GT(ink, 10) << caption;
     }
+}
+
+TEST_P(DesktopFont, NoTextIsCoveredOrCut) {
+    mainform form;
+    Show(form);
+    ExpectNothingCovered(form);
+    ExpectEveryWord(form);
+}
+
+TEST_P(DesktopFont, LabelsAreDrawnWholeInTheirColours) {
+    mainform form;
+    Show(form);
+    const Pixels pixels = Grab(form);
+    ExpectLabelsDrawnWhole(form, pixels);
+    ExpectCaptionsHideThePicture(form, pixels);
 }
 
 std::string TestName(const ::testing::TestParamInfo<std::string>& info) {

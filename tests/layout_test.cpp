@@ -104,6 +104,10 @@ Size Monospaced(const std::string& text) {
     return {6 * letters, 13};
 }
 
+void PrintTo(const FitCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
 class FitLabels : public ::testing::TestWithParam<FitCase> {};
 
 TEST_P(FitLabels, KeepTheirTextClearOfOtherControls) {
@@ -137,6 +141,47 @@ INSTANTIATE_TEST_SUITE_P(Cases, FitLabels, ::testing::Values(
             "ab  cd", {10, 0}, {}, 40, {"ab cd", {10, 0, 30, 13}}}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 // clang-format on
+
+// Long words in a message box's text at 60 pixels a line, every letter 6 pixels wide: ten
+// letters. Each expected text is worked out by hand.
+struct BreakCase {
+    const char* what;
+    std::string text;
+    std::string expected;
+};
+
+void PrintTo(const BreakCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class BreakWords : public ::testing::TestWithParam<BreakCase> {};
+
+TEST_P(BreakWords, AfterSeparatorsOrAnywhere) {
+    const auto width = [](const std::string& text) { return Monospaced(text).Width; };
+    EXPECT_EQ(BreakLongWords(GetParam().text, 60, width), GetParam().expected) << GetParam().what;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, BreakWords, ::testing::Values(
+    BreakCase{"words that fit stay, blanks and all",
+              "папка \"/tmp/a\"  нет", "папка \"/tmp/a\"  нет"},
+    BreakCase{"ten letters fit", "0123456789 x", "0123456789 x"},
+    BreakCase{"a path breaks after its separators",
+              "в \"/home/player/games/korvo\":", "в \"/home/\nplayer/\ngames/\nkorvo\":"},
+    BreakCase{"a part wider than the line breaks anywhere, between whole letters",
+              "/tmp/Сохранённые_настройки", "/tmp/\nСохранённы\nе_настройк\nи"},
+    BreakCase{"Windows paths break after backslashes",
+              "C:\\Users\\Игрок\\Документы\\korvo", "C:\\Users\\\nИгрок\\\nДокументы\\\nkorvo"},
+    BreakCase{"line feeds and blanks around a long word are kept",
+              "a\n\nxxxxxxxxxxxx b", "a\n\nxxxxxxxxxx\nxx b"}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+// clang-format on
+
+TEST(MessageLineWidth, IsHalfTheScreenUpTo400Pixels) {
+    EXPECT_EQ(MessageLineWidth(640), 320);
+    EXPECT_EQ(MessageLineWidth(800), 400);
+    EXPECT_EQ(MessageLineWidth(1920), 400);
+}
 
 } // namespace
 } // namespace platform

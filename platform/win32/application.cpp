@@ -1,4 +1,5 @@
 #include "platform/win32/native.h"
+#include "platform/win32/relabelled_message_box.h"
 #include "platform/win32/system_libraries.h"
 
 #include <objbase.h>
@@ -96,7 +97,8 @@ void Application::Run(Form& form) {
 }
 
 DialogResult MessageBox::Show(const std::string& text, const std::string& caption) {
-    ::MessageBoxW(DialogOwner(), Widen(text).c_str(), Widen(caption).c_str(), MB_OK);
+    // No button to rename: the box is shown for its long names, broken into lines.
+    ShowRelabelledMessageBox(DialogOwner(), Widen(text), Widen(caption), MB_OK, {});
     return DialogResult::OK;
 }
 

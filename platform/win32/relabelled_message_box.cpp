@@ -1,5 +1,6 @@
 #include "platform/win32/relabelled_message_box.h"
 
+#include "platform/win32/message_text.h"
 #include "platform/win32/native.h"
 
 #include <algorithm>
@@ -12,6 +13,8 @@ namespace {
 
 // The labels of the box being opened; null once it has been laid out.
 const std::vector<ButtonLabel>* pending_labels = nullptr;
+// Its text as given, which screen readers read.
+const std::wstring* pending_text = nullptr;
 // What Escape and the close box answer in the box being shown; 0 leaves them to the box.
 int cancel_answer = 0;
 WNDPROC box_procedure = nullptr;
@@ -142,6 +145,7 @@ LRESULT CALLBACK FitOnceLaidOut(int code, WPARAM wparam, LPARAM lparam) {
         IsMessageBox(sent.hwnd)) {
         Rename(sent.hwnd);
         FitButtons(sent.hwnd);
+        NameMessageText(sent.hwnd, *pending_text);
         if (cancel_answer != 0) {
             box_procedure = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
                 sent.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AnswerCancel)));
@@ -158,15 +162,17 @@ LRESULT CALLBACK FitOnceLaidOut(int code, WPARAM wparam, LPARAM lparam) {
 int ShowRelabelledMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption,
                              UINT type, const std::vector<ButtonLabel>& labels, int cancel) {
     pending_labels = &labels;
+    pending_text = &text;
     cancel_answer = cancel;
     const DWORD thread = ::GetCurrentThreadId();
     int answer = 0;
     {
         const Hook renaming(::SetWindowsHookExW(WH_CBT, RenameOnActivation, nullptr, thread));
         const Hook fitting(::SetWindowsHookExW(WH_CALLWNDPROCRET, FitOnceLaidOut, nullptr, thread));
-        answer = ::MessageBoxW(owner, text.c_str(), caption.c_str(), type);
+        answer = ::MessageBoxW(owner, MessageBoxText(text).c_str(), caption.c_str(), type);
     }
     pending_labels = nullptr;
+    pending_text = nullptr;
     cancel_answer = 0;
     return answer;
 }

@@ -16,11 +16,13 @@ struct DesktopFont {
     int points;
 };
 
-// DejaVu Sans is Debian's default desktop font; a player who likes larger text takes 11 points.
-// DejaVu Sans Condensed (fonts-dejavu-extra) is a narrow one with Cyrillic letters.
+// DejaVu Sans is Debian's default desktop font; a player who likes larger text takes 11 points,
+// one who needs it much larger 15. DejaVu Sans Condensed (fonts-dejavu-extra) is a narrow one
+// with Cyrillic letters.
 const DesktopFont fonts[] = {
     {"desktop", nullptr, 0},
     {"DejaVu Sans 11 pt", "DejaVu Sans", 11},
+    {"DejaVu Sans 15 pt", "DejaVu Sans", 15},
     {"DejaVu Sans Condensed 11 pt", "DejaVu Sans Condensed", 11},
 };
 

@@ -9,7 +9,8 @@
 
 namespace test_support {
 
-// The names of the fonts to try on this platform, each one that PinDesktopFont takes.
+// The names of the fonts to try on this platform, each one that PinDesktopFont takes. Every
+// platform has "desktop", its own, and "DejaVu Sans 15 pt", a large one.
 std::vector<std::string> DesktopFonts();
 
 // Makes the desktop font `name` the font of the forms and dialogs made from now on;

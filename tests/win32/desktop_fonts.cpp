@@ -16,10 +16,12 @@ struct DesktopFont {
 };
 
 // DejaVu Sans at the default GUI font's size is what Wine draws that font with when the prefix
-// has no Tahoma: tried here in any prefix, besides the prefix's own.
+// has no Tahoma: tried here in any prefix, besides the prefix's own; and much larger, for a
+// player who needs large text.
 const DesktopFont fonts[] = {
     {"desktop", nullptr, 0},
     {"DejaVu Sans 8 pt", L"DejaVu Sans", 11},
+    {"DejaVu Sans 15 pt", L"DejaVu Sans", 20},
 };
 
 // The face GDI really chose for `font`.

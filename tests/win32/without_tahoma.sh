@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs the window tests at the desktop's fonts in the Wine prefix without Tahoma that
+# Runs the tests that no text is covered or cut in the Wine prefix without Tahoma that
 # scripts/test-windows.sh makes (KORVO_WINE_PREFIX_WITHOUT_TAHOMA), with a Wine of its own.
-# Usage: without_tahoma.sh desktop_font_tests.exe
+# Usage: without_tahoma.sh text_fit_tests.exe
 set -u
 prefix=${KORVO_WINE_PREFIX_WITHOUT_TAHOMA:-}
 if [ -z "$prefix" ] || [ ! -f "$prefix/.korvo-ready" ]; then
