@@ -52,6 +52,7 @@ void Label::Unlink() {
 }
 
 void Label::TextChanged() {
+    given_text_ = GetText();
     if (for_)
         toolkit::NameByCaption(*this, *for_);
 }
@@ -156,20 +157,37 @@ void Form::PerformLayout() {
     if (layout_suspended_ > 0 || disposed_)
         return;
     const SizeF factor = ScaleFactor();
+    std::vector<Rectangle> bounds;
     for (Control* control : controls_) {
         const Point at = control->GetLocation();
         const Size size = control->GetSize();
-        Rectangle bounds = ScaleRectangle({at.X, at.Y, size.Width, size.Height}, factor);
-        if (control->GetAutoSize()) {
-            const Size text = TextExtent(*control);
-            bounds.Width = text.Width;
-            bounds.Height = text.Height;
-        }
-        PlaceNative(*control, bounds);
+        bounds.push_back(ScaleRectangle({at.X, at.Y, size.Width, size.Height}, factor));
     }
     const Rectangle client =
         ScaleRectangle({0, 0, client_size_.Width, client_size_.Height}, factor);
+    FitLabels(bounds, client.Width);
+    for (std::size_t i = 0; i < controls_.size(); ++i)
+        PlaceNative(*controls_[i], bounds[i]);
     SizeNative({client.Width, client.Height});
+}
+
+// The scaled places keep every control where the design puts it; a control that sizes itself
+// takes the room of the text it shows, and only where the font would push that text into a
+// neighbour does it give way.
+void Form::FitLabels(std::vector<Rectangle>& bounds, int client_width) const {
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        Control& control = *controls_[i];
+        if (!control.GetAutoSize())
+            continue;
+        std::vector<Rectangle> others = bounds;
+        others.erase(others.begin() + static_cast<std::ptrdiff_t>(i));
+        const FittedLabel fitted = FitLabel(
+            control.TextToFit(), {bounds[i].X, bounds[i].Y}, others, client_width,
+            [&control](const std::string& text) { return toolkit::TextExtent(control, text); });
+        bounds[i] = fitted.bounds;
+        if (control.GetText() != fitted.text)
+            toolkit::ShowText(control, fitted.text);
+    }
 }
 
 void Form::SetClientSize(Size size) {

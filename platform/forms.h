@@ -90,6 +90,9 @@ protected:
     explicit Control(Native* native);
     // After the control's text changed, on screen and here.
     virtual void TextChanged() {}
+    // The text a control that sizes itself is fitted to: what it shows, unless it keeps the text
+    // it was given apart from what it shows.
+    virtual std::string TextToFit() const { return GetText(); }
 
 private:
     friend class Form;
@@ -111,6 +114,9 @@ private:
     Color fore_color_ = Color::Default;
 };
 
+// A label that sizes itself keeps its text clear of the controls beside it: where the font would
+// push the text into one, it shows it with fewer blanks or further left (platform/layout.h).
+// GetText gives what it shows.
 class Label : public Control {
 public:
     Label();
@@ -126,11 +132,14 @@ public:
 
 protected:
     void TextChanged() override;
+    std::string TextToFit() const override { return given_text_; }
 
 private:
     friend class Control;
     void Unlink();
     Control* for_ = nullptr;
+    // The text as given, which every layout fits anew.
+    std::string given_text_;
 };
 
 // An editable drop-down list: the player picks an item or types any text.
@@ -219,8 +228,8 @@ private:
     void ReleaseNative();
     // Puts the control's window at `bounds`, in pixels of the client area.
     void PlaceNative(Control& control, Rectangle bounds);
-    // The room the control's text takes on one line in its font, in pixels.
-    Size TextExtent(const Control& control) const;
+    // Lays out the labels that size themselves among the controls' `bounds` (platform/layout.h).
+    void FitLabels(std::vector<Rectangle>& bounds, int client_width) const;
     // Gives the client area `size` pixels.
     void SizeNative(Size size);
     // The width of the 52 Latin letters and the height of a line in the window's font, in pixels.

@@ -25,8 +25,11 @@ korvo_start_xvfb() {
     rm -rf "$korvo_xvfb_dir"
 }
 
-# korvo_wine_prefix DIR: exports the environment of our own 64-bit Wine prefix in DIR and creates
-# it on first use. Quiet, and no offers to download Mono or Gecko: the program needs neither.
+# korvo_wine_prefix DIR [without-tahoma]: exports the environment of our own 64-bit Wine prefix in
+# DIR and creates it on first use. Quiet, and no offers to download Mono or Gecko: the program needs
+# neither. "without-tahoma" leaves the fonts as wineboot alone leaves them, as in a player's prefix:
+# Debian's Wine does not look in fonts-wine's folder, so there is no Tahoma and Wine draws the
+# default GUI font with whatever fontconfig offers.
 korvo_wine_prefix() {
     WINEPREFIX=$1 WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     export WINEPREFIX WINEARCH WINEDEBUG WINEDLLOVERRIDES
@@ -39,7 +42,9 @@ korvo_wine_prefix() {
     wineserver -w
     # Wine's own fonts: Tahoma stands in for the default GUI font ("MS Shell Dlg"); without it in
     # the prefix Wine picks whatever sans-serif fontconfig offers.
-    cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" || return 1
+    if [ "${2:-}" != without-tahoma ]; then
+        cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" || return 1
+    fi
     # With no window manager on the virtual display, Wine draws the title bars itself.
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
     wineserver -w

@@ -87,5 +87,101 @@ TEST(FontCell, RoundsTheAverageWidthToWholePixels) {
     }
 }
 
+// A label laid out among other controls, with every letter 6 pixels wide and 13 high.
+struct FitCase {
+    const char* what;
+    std::string text;
+    Point at;
+    std::vector<Rectangle> others;
+    int client_width;
+    FittedLabel expected; // worked out by hand
+};
+
+Size Monospaced(const std::string& text) {
+    int letters = 0;
+    for (unsigned char c : text)
+        letters += (c & 0xC0) != 0x80;
+    return {6 * letters, 13};
+}
+
+void PrintTo(const FitCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class FitLabels : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(FitLabels, KeepTheirTextClearOfOtherControls) {
+    const FitCase& c = GetParam();
+    const FittedLabel fitted = FitLabel(c.text, c.at, c.others, c.client_width, Monospaced);
+    EXPECT_EQ(fitted.text, c.expected.text) << c.what;
+    EXPECT_EQ(fitted.bounds, c.expected.bounds) << c.what;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, FitLabels, ::testing::Values(
+    FitCase{"room enough: nothing changes, touching is no overlap",
+            "ab    cd", {8, 0}, {{56, 0, 50, 21}}, 200, {"ab    cd", {8, 0, 48, 13}}},
+    // 14 letters need 84 pixels, 62 are left before the list at 70: 4 blanks go.
+    FitCase{"the run of blanks shortens just enough",
+            "ab          cd", {8, 0}, {{70, 0, 50, 21}}, 200, {"ab      cd", {8, 0, 60, 13}}},
+    FitCase{"the longest run gives up blanks first",
+            "a  b    c", {0, 0}, {{42, 0, 9, 9}}, 200, {"a  b  c", {0, 0, 42, 13}}},
+    FitCase{"Cyrillic letters count as one each",
+            "Для   ко", {0, 0}, {{36, 0, 9, 9}}, 200, {"Для ко", {0, 0, 36, 13}}},
+    // One blank stays: 30 pixels from 8 would reach 38; the label moves to 0.
+    FitCase{"then it moves left",
+            "ab   cd", {8, 0}, {{30, 0, 50, 21}}, 200, {"ab cd", {0, 0, 30, 13}}},
+    FitCase{"no further than the control to its left",
+            "abcdef", {50, 0}, {{0, 0, 40, 21}, {80, 0, 50, 21}}, 200, {"abcdef", {44, 0, 36, 13}}},
+    FitCase{"nor into it, even when that leaves it short of room",
+            "abcdef", {50, 0}, {{0, 0, 40, 21}, {70, 0, 50, 21}}, 200, {"abcdef", {40, 0, 36, 13}}},
+    FitCase{"controls in other rows leave it be",
+            "abcdef", {0, 20}, {{10, 0, 50, 20}, {10, 33, 50, 20}}, 200, {"abcdef", {0, 20, 36, 13}}},
+    FitCase{"the window's edge counts as a control",
+            "ab  cd", {10, 0}, {}, 40, {"ab cd", {10, 0, 30, 13}}}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+// clang-format on
+
+// Long words in a message box's text at 60 pixels a line, every letter 6 pixels wide: ten
+// letters. Each expected text is worked out by hand.
+struct BreakCase {
+    const char* what;
+    std::string text;
+    std::string expected;
+};
+
+void PrintTo(const BreakCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class BreakWords : public ::testing::TestWithParam<BreakCase> {};
+
+TEST_P(BreakWords, AfterSeparatorsOrAnywhere) {
+    const auto width = [](const std::string& text) { return Monospaced(text).Width; };
+    EXPECT_EQ(BreakLongWords(GetParam().text, 60, width), GetParam().expected) << GetParam().what;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, BreakWords, ::testing::Values(
+    BreakCase{"words that fit stay, blanks and all",
+              "папка \"/tmp/a\"  нет", "папка \"/tmp/a\"  нет"},
+    BreakCase{"ten letters fit", "0123456789 x", "0123456789 x"},
+    BreakCase{"a path breaks after its separators",
+              "в \"/home/player/games/korvo\":", "в \"/home/\nplayer/\ngames/\nkorvo\":"},
+    BreakCase{"a part wider than the line breaks anywhere, between whole letters",
+              "/tmp/Сохранённые_настройки", "/tmp/\nСохранённы\nе_настройк\nи"},
+    BreakCase{"Windows paths break after backslashes",
+              "C:\\Users\\Игрок\\Документы\\korvo", "C:\\Users\\\nИгрок\\\nДокументы\\\nkorvo"},
+    BreakCase{"line feeds and blanks around a long word are kept",
+              "a\n\nxxxxxxxxxxxx b", "a\n\nxxxxxxxxxx\nxx b"}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+// clang-format on
+
+TEST(MessageLineWidth, IsHalfTheScreenUpTo400Pixels) {
+    EXPECT_EQ(MessageLineWidth(640), 320);
+    EXPECT_EQ(MessageLineWidth(800), 400);
+    EXPECT_EQ(MessageLineWidth(1920), 400);
+}
+
 } // namespace
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/error.h"
 #include "platform/qt/accessibility.h"
+#include "platform/qt/message_text.h"
 #include "platform/qt/native.h"
 #include "platform/texts.h"
 
@@ -157,8 +158,7 @@ DialogResult MessageBox::Show(const std::string& text, const std::string& captio
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(ToQt(caption));
     // Plain text: the line feeds and the blanks around them are shown as they are.
-    box.setTextFormat(Qt::PlainText);
-    box.setText(ToQt(text));
+    SetMessageText(box, text);
     box.setIcon(QMessageBox::NoIcon);
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();

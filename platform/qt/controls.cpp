@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -219,6 +220,20 @@ int ComboBox::GetSelectedIndex() const {
 Button::Button() : Control(new ButtonNative) {
     QObject::connect(static_cast<ButtonNative*>(GetNative())->Get(), &QPushButton::clicked,
                      [this] { toolkit::Invoke(Click); });
+}
+
+Size toolkit::TextExtent(const Control& control, const std::string& text) {
+    const QWidget* widget = control.GetNative()->widget.data();
+    const QFontMetrics metrics(widget ? widget->font() : QApplication::font());
+    const QSize size = metrics.size(0, ToQt(text));
+    return {size.width(), size.height()};
+}
+
+void toolkit::ShowText(Control& control, const std::string& text) {
+    Control::Native& native = *control.GetNative();
+    native.text = text;
+    if (native.widget)
+        native.SetText(ToQt(text));
 }
 
 void toolkit::NameByCaption(const Label& caption, Control& control) {

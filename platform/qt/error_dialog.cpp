@@ -1,3 +1,4 @@
+#include "platform/qt/message_text.h"
 #include "platform/qt/native.h"
 #include "platform/texts.h"
 #include "platform/toolkit.h"
@@ -12,8 +13,7 @@ bool AskToContinue(const std::string& message) {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(ToQt(texts::error_title));
     box.setIcon(QMessageBox::Critical);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(ToQt(texts::ErrorDialogText(message)));
+    SetMessageText(box, texts::ErrorDialogText(message));
     QPushButton* resume = box.addButton(ToQt(texts::error_continue), QMessageBox::AcceptRole);
     QPushButton* quit = box.addButton(ToQt(texts::error_quit), QMessageBox::DestructiveRole);
     box.setDefaultButton(resume);

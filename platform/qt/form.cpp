@@ -148,13 +148,6 @@ void Form::SizeNative(Size size) {
         window->resize(size.Width, size.Height);
 }
 
-Size Form::TextExtent(const Control& control) const {
-    const QWidget* widget = control.native_->widget.data();
-    const QSize text = QFontMetrics(widget ? widget->font() : QApplication::font())
-                           .size(0, ToQt(control.GetText()));
-    return {text.width(), text.height()};
-}
-
 Size Form::MeasureLetters() const {
     const QWidget* window = WindowOf(*this);
     const QFontMetrics metrics(window ? window->font() : QApplication::font());

@@ -1,4 +1,6 @@
+#include "platform/win32/message_text.h"
 #include "platform/win32/native.h"
+#include "platform/win32/relabelled_message_box.h"
 #include "platform/win32/system_libraries.h"
 
 #include <objbase.h>
@@ -94,7 +96,11 @@ void Application::Run(Form& form) {
 }
 
 DialogResult MessageBox::Show(const std::string& text, const std::string& caption) {
-    ::MessageBoxW(DialogOwner(), Widen(text).c_str(), Widen(caption).c_str(), MB_OK);
+    // No button to rename: the box is shown for its long names, broken into lines. Without its
+    // hooks it still tells the text, with the lines broken all the same.
+    const std::wstring wide = Widen(text);
+    if (!ShowRelabelledMessageBox(DialogOwner(), wide, Widen(caption), MB_OK, {}))
+        ::MessageBoxW(DialogOwner(), MessageBoxText(wide).c_str(), Widen(caption).c_str(), MB_OK);
     return DialogResult::OK;
 }
 

@@ -195,6 +195,18 @@ int ComboBox::GetSelectedIndex() const {
 
 Button::Button() : Control(new ButtonNative(*this)) {}
 
+Size toolkit::TextExtent(const Control& control, const std::string& text) {
+    HWND hwnd = control.GetNative()->hwnd;
+    const auto font =
+        hwnd ? reinterpret_cast<HFONT>(::SendMessageW(hwnd, WM_GETFONT, 0, 0)) : FormFont();
+    const TextSize size = MeasureText(font, Widen(text));
+    return {size.width, size.line_height};
+}
+
+void toolkit::ShowText(Control& control, const std::string& text) {
+    control.GetNative()->SetText(text);
+}
+
 void toolkit::NameByCaption(const Label& caption, Control& control) {
     Control::Native& native = *control.GetNative();
     native.accessible_name = caption.GetText();

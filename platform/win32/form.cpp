@@ -115,11 +115,6 @@ void Form::SizeNative(Size size) {
     Restack(*this);
 }
 
-Size Form::TextExtent(const Control& control) const {
-    const TextSize text = MeasureText(native_->font, Widen(control.GetText()));
-    return {text.width, text.line_height};
-}
-
 Size Form::MeasureLetters() const {
     const TextSize letters =
         MeasureText(native_->font, L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");

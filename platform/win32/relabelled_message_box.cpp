@@ -1,5 +1,6 @@
 #include "platform/win32/relabelled_message_box.h"
 
+#include "platform/win32/message_text.h"
 #include "platform/win32/native.h"
 
 #include <algorithm>
@@ -12,6 +13,8 @@ namespace {
 
 // The labels of the box being opened; null once it has been laid out.
 const std::vector<ButtonLabel>* pending_labels = nullptr;
+// Its text as given, which screen readers read.
+const std::wstring* pending_text = nullptr;
 // What Escape and the close box answer in the box being shown; 0 leaves them to the box.
 int cancel_answer = 0;
 WNDPROC box_procedure = nullptr;
@@ -142,6 +145,7 @@ LRESULT CALLBACK FitOnceLaidOut(int code, WPARAM wparam, LPARAM lparam) {
         IsMessageBox(sent.hwnd)) {
         Rename(sent.hwnd);
         FitButtons(sent.hwnd);
+        NameMessageText(sent.hwnd, *pending_text);
         if (cancel_answer != 0) {
             box_procedure = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
                 sent.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AnswerCancel)));
@@ -166,9 +170,11 @@ std::optional<int> ShowRelabelledMessageBox(HWND owner, const std::wstring& text
     if (!renaming || !fitting)
         return std::nullopt;
     pending_labels = &labels;
+    pending_text = &text;
     cancel_answer = cancel;
-    const int answer = ::MessageBoxW(owner, text.c_str(), caption.c_str(), type);
+    const int answer = ::MessageBoxW(owner, MessageBoxText(text).c_str(), caption.c_str(), type);
     pending_labels = nullptr;
+    pending_text = nullptr;
     cancel_answer = 0;
     return answer;
 }

@@ -16,8 +16,9 @@ struct ButtonLabel {
     std::wstring text;
 };
 
-// Shows MessageBoxW(owner, text, caption, type) with its buttons renamed before anything is
-// drawn, each button at least as wide as its new text needs, the buttons kept in their row and
+// Shows MessageBoxW(owner, text, caption, type), with long names in the text broken into lines
+// (message_text.h) and its buttons renamed before anything is drawn, each button at least as wide
+// as its new text needs, the buttons kept in their row and
 // the box widened when the row no longer fits. Returns what MessageBoxW returns. A Yes/No box
 // ignores Escape and has its close box off: given a `cancel_answer`, both work and return it.
 // Returns nothing, and shows no box, when the hooks that rename the buttons cannot be set: the

@@ -27,23 +27,26 @@ korvo_display
 # Qt must find accessibility switched on by the reader, not forced on from outside.
 unset QT_ACCESSIBILITY QT_LINUX_ACCESSIBILITY_ALWAYS_ON
 
-# A settings.xml the player marked read-only: the reader's Save fails into the error dialog.
-mkdir "$work/cwd"
-printf old >"$work/cwd/settings.xml"
-chmod 444 "$work/cwd/settings.xml"
-cd "$work/cwd" || fail "no working directory"
+# A settings.xml the player marked read-only: the reader's Save fails into the error dialog. The
+# folder's name is 120 letters without a blank, which the dialog must show and read out whole.
+cwd="$work/Сохранённые_настройки_Сохранённые_настройки_Сохранённые_настройки_Сохранённые_настройки_Сохранённые_настройки_Сохранённы"
+mkdir "$cwd"
+printf old >"$cwd/settings.xml"
+chmod 444 "$cwd/settings.xml"
+cd "$cwd" || fail "no working directory"
 "$program" >"$work/program.log" 2>&1 &
 program_pid=$!
 
 window=$(timeout 60 xdotool search --sync --onlyvisible --pid "$program_pid" --name '^korvo_settings$' | head -n 1)
 [ -n "$window" ] || fail "the window did not open"
 
-/usr/bin/python3 "$here/atspi_reader.py" "$program_pid" || fail "the screen reader's view is wrong"
+/usr/bin/python3 "$here/atspi_reader.py" "$program_pid" "$cwd" ||
+    fail "the screen reader's view is wrong"
 
 "$close_window" "$window" || fail "could not send the close message"
 wait "$program_pid"
 status=$?
 program_pid=
 [ "$status" -eq 0 ] || fail "exit code $status; output: $(cat "$work/program.log")"
-[ "$(cat "$work/cwd/settings.xml")" = old ] || fail "settings.xml was changed"
-[ -z "$(ls "$work/cwd" | grep -vx settings.xml)" ] || fail "left files: $(ls -A "$work/cwd")"
+[ "$(cat "$cwd/settings.xml")" = old ] || fail "settings.xml was changed"
+[ -z "$(ls "$cwd" | grep -vx settings.xml)" ] || fail "left files: $(ls -A "$cwd")"

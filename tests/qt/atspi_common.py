@@ -45,6 +45,32 @@ def text_of(node):
     return Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node))
 
 
+# Where the dialog's labels lie against the dialog, and the dialog against the screen: each
+# label wholly inside the dialog, the dialog wholly on the screen. Returns what is not.
+def outside(dialog):
+    from Xlib import display  # python3-xlib
+
+    screen = display.Display().screen()
+    problems = []
+
+    def rect(node):
+        r = Atspi.Component.get_extents(node, Atspi.CoordType.SCREEN)
+        return r.x, r.y, r.x + r.width, r.y + r.height
+
+    def within(inner, outer):
+        return (inner[0] >= outer[0] and inner[1] >= outer[1] and inner[2] <= outer[2]
+                and inner[3] <= outer[3])
+
+    box = rect(dialog)
+    if not within(box, (0, 0, screen.width_in_pixels, screen.height_in_pixels)):
+        problems.append("the dialog %s is not wholly on the %dx%d screen"
+                        % (box, screen.width_in_pixels, screen.height_in_pixels))
+    for node in descendants(dialog):
+        if node.get_role_name() == "label" and text_of(node) and not within(rect(node), box):
+            problems.append("the label %s lies outside the dialog %s" % (rect(node), box))
+    return problems
+
+
 # An assistive technology switches the desktop's toolkits on by saying a screen reader runs.
 def announce_screen_reader():
     session = Gio.bus_get_sync(Gio.BusType.SESSION, None)

@@ -2,13 +2,14 @@
 # Reads a message box over the AT-SPI bus as a screen reader does, and answers it with OK through
 # the button's own action: what the player is shown, as the desktop itself sees it.
 # usage: atspi_dialog.py PID TITLE
-# Prints the dialog's title, each label's text and the buttons' names, one per line after its
+# Prints the dialog's title, each label's text, the buttons' names and whatever lies outside where
+# it should (a label outside the dialog, the dialog outside the screen), one per line after its
 # tag; exits 1 when no such dialog shows up or it does not close.
 
 import sys
 
-from atspi_common import (Atspi, announce_screen_reader, children, descendants, text_of,
-                         wait_for)
+from atspi_common import (Atspi, announce_screen_reader, children, descendants, outside,
+                         text_of, wait_for)
 
 
 announce_screen_reader()
@@ -34,6 +35,8 @@ for node in descendants(box):
         print("text:", text_of(node))
 buttons = [n for n in descendants(box) if n.get_role_name() == "push button"]
 print("buttons:", " ".join(n.get_name() for n in buttons))
+for problem in outside(box):
+    print("outside:", problem)
 sys.stdout.flush()
 ok = [n for n in buttons if n.get_name() == "OK"]
 if not ok:

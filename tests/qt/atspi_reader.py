@@ -3,13 +3,14 @@
 # as one (so Qt starts talking), finds the program by its process id, then checks what a blind
 # player would hear: each list by its caption, each button by its text, the footer as text, and
 # the About and error dialogs read out and answered through the buttons' own actions.
-# usage: atspi_reader.py PROGRAM-PID
+# usage: atspi_reader.py PROGRAM-PID FOLDER    (FOLDER: the program's working folder, whose
+#                                             settings.xml the program may not write)
 # Exits 0 when everything reads as it should, 1 with the reasons otherwise.
 
 import sys
 
-from atspi_common import (Atspi, announce_screen_reader, children, descendants, text_of,
-                         wait_for)
+from atspi_common import (Atspi, announce_screen_reader, children, descendants, outside,
+                         text_of, wait_for)
 
 failures = []
 
@@ -42,7 +43,7 @@ def press(node):
 
 announce_screen_reader()
 
-pid = int(sys.argv[1])
+pid, folder = int(sys.argv[1]), sys.argv[2]
 desktop = Atspi.get_desktop(0)
 
 
@@ -111,6 +112,8 @@ def read_dialog(title, button):
         fail("%r opens as a %s, not as a dialog" % (title, role(dialog)))
     texts = [text_of(n) for n in descendants(dialog) if role(n) == "label"]
     names = [n.get_name() for n in descendants(dialog) if role(n) == "push button"]
+    for problem in outside(dialog):
+        fail("%r: %s" % (title, problem))
     answer = [n for n in descendants(dialog) if role(n) == "push button" and n.get_name() == button]
     if answer:
         press(answer[0])
@@ -136,8 +139,11 @@ if "Сохранить" in buttons:
     # The working folder's settings.xml is read-only: Save fails and the error dialog opens.
     press(buttons["Сохранить"])
     texts, names = read_dialog("Ошибка в программе", "Продолжить")
-    if not any("settings.xml" in t for t in texts):
-        fail("the error dialog does not read out the failed file: %s" % texts)
+    error = ("В программе произошла ошибка.\n«Продолжить» — вернуться к окну программы, «Выход» — "
+             "немедленно закрыть программу.\n\nНе удалось сохранить файл \"%s/settings.xml\": "
+             "Отказано в доступе" % folder)
+    if error not in texts:
+        fail("the error dialog does not read out the whole message %r: %s" % (error, texts))
     if sorted(names) != sorted(["Продолжить", "Выход"]):
         fail("the error dialog has the buttons %s" % names)
     if top_window("korvo_settings") is None:

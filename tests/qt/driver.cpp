@@ -10,8 +10,10 @@
 #include <QDialog>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
@@ -44,6 +46,21 @@ QWidget* WidgetOf(const platform::Control& control) {
     return widget;
 }
 
+// Where the box's label shows its text, what that text needs there, and what is read of it.
+void DescribeText(const QLabel& label, Dialog& seen) {
+    if (QAccessibleInterface* accessible =
+            QAccessible::queryAccessibleInterface(const_cast<QLabel*>(&label)))
+        seen.spoken_text = FromQt(accessible->text(QAccessible::Name));
+    const QRect area = label.contentsRect();
+    const QPoint at = label.mapToGlobal(area.topLeft());
+    seen.text_area = {at.x(), at.y(), area.width(), area.height()};
+    const int wrap = label.wordWrap() ? Qt::TextWordWrap : 0;
+    const QRect needs = QFontMetrics(label.font())
+                            .boundingRect(QRect(0, 0, area.width(), 1 << 20),
+                                          static_cast<int>(label.alignment()) | wrap, label.text());
+    seen.text_needs = {needs.width(), needs.height()};
+}
+
 Dialog Describe(QDialog& dialog) {
     Dialog seen;
     seen.title = FromQt(dialog.windowTitle());
@@ -52,9 +69,15 @@ Dialog Describe(QDialog& dialog) {
         seen.text = FromQt(box->text());
         seen.has_icon = !box->iconPixmap().isNull();
         buttons = box->buttons();
+        if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+            DescribeText(*label, seen);
     } else {
         buttons = dialog.findChildren<QAbstractButton*>();
     }
+    const QRect frame = dialog.frameGeometry();
+    seen.frame = {frame.x(), frame.y(), frame.width(), frame.height()};
+    const QSize screen = dialog.screen()->geometry().size();
+    seen.screen = {screen.width(), screen.height()};
     for (QAbstractButton* button : buttons) {
         const QString text = button->text().remove(QLatin1Char('&'));
         seen.buttons.push_back(FromQt(text));

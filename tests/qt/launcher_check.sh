@@ -122,6 +122,9 @@ if [ "$at_root" = no ] && [ -e /korvo_settings ]; then
     rmdir /korvo_settings
     fail "made /korvo_settings"
 fi
+# A folder name of 120 letters without a blank: the box shows it whole and reads it out whole.
+long="$work/Сохранённые_настройки_Сохранённые_настройки_Сохранённые_настройки_Сохранённые_настройки_Сохранённые_настройки_Сохранённы"
+KORVO_SETTINGS_DIR="$long" refused long-name "$long" "Такой папки нет" "$launcher"
 HOME=$work/nowhere refused home-missing "$work/nowhere/korvo_settings" \
     "Домашняя папка \"$work/nowhere\": Такой папки нет" "$launcher"
 [ ! -e "$work/nowhere" ] || fail "home-missing: made the home folder"

@@ -59,6 +59,14 @@ struct Dialog {
     // frame, and the room its text takes on one line in its font, in pixels.
     std::vector<platform::Size> button_rooms;
     std::vector<platform::Size> button_text_extents;
+    // What a screen reader reads as the dialog's text, through the toolkit's accessibility.
+    std::string spoken_text;
+    // In pixels of the screen: the dialog's frame and the room its text is shown in; the room
+    // the shown text needs in its font, wrapped at that width as the dialog wraps it; the screen.
+    platform::Rectangle frame;
+    platform::Rectangle text_area;
+    platform::Size text_needs;
+    platform::Size screen;
 };
 // How a player answers a dialog: a click on one of its buttons, named by its text, or keys or the
 // title bar's close box, each delivered to the dialog as the keyboard, the mouse or the window

@@ -81,6 +81,35 @@ platform::Size DrawnExtent(HWND window, const std::wstring& text) {
     return {bounds.right - bounds.left, bounds.bottom - bounds.top};
 }
 
+// What Active Accessibility reads as the window's name, as a screen reader asks for it.
+std::string NameOf(HWND window);
+
+// Where the box's static text is shown, what that text needs there (wrapped at the static's
+// width as a static wraps it), and what is read of it.
+void DescribeText(HWND text, Dialog& seen) {
+    // No exception may leave the dialog's own loop: a name that cannot be read reads as such.
+    try {
+        seen.spoken_text += NameOf(text);
+    } catch (const std::exception& error) {
+        seen.spoken_text += std::string("<") + error.what() + ">";
+    }
+    RECT area;
+    ::GetWindowRect(text, &area);
+    seen.text_area = {area.left, area.top, area.right - area.left, area.bottom - area.top};
+    RECT client;
+    ::GetClientRect(text, &client);
+    const std::wstring shown = WindowText(text);
+    HDC dc = ::GetDC(text);
+    HGDIOBJ old =
+        ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(text, WM_GETFONT, 0, 0)));
+    RECT needs{0, 0, client.right, 0};
+    ::DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &needs,
+                DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(text, dc);
+    seen.text_needs = {needs.right - needs.left, needs.bottom - needs.top};
+}
+
 Dialog Describe(HWND box, std::vector<DialogButton>& buttons) {
     Dialog seen;
     seen.title = platform::Narrow(WindowText(box));
@@ -100,10 +129,16 @@ Dialog Describe(HWND box, std::vector<DialogButton>& buttons) {
                 seen.has_icon = true;
         } else if (kind == L"Static") {
             const std::string text = platform::Narrow(WindowText(child));
-            if (!text.empty())
+            if (!text.empty()) {
                 seen.text += text;
+                DescribeText(child, seen);
+            }
         }
     }
+    RECT frame;
+    ::GetWindowRect(box, &frame);
+    seen.frame = {frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top};
+    seen.screen = {::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
     return seen;
 }
 
@@ -547,15 +582,17 @@ const ScreenReader& LoadScreenReader() {
 
 } // namespace
 
-std::string AccessibleName(const platform::Control& control) {
+namespace {
+
+std::string NameOf(HWND window) {
     static const ScreenReader& reader = LoadScreenReader();
     // The object comes to us through COM, which the program starts only for screen readers.
     platform::InitializeCom();
     IAccessible* accessible = nullptr;
-    if (FAILED(reader.object_from_window(WindowOf(control), static_cast<DWORD>(OBJID_CLIENT),
+    if (FAILED(reader.object_from_window(window, static_cast<DWORD>(OBJID_CLIENT),
                                          __uuidof(IAccessible),
                                          reinterpret_cast<void**>(&accessible))))
-        throw std::runtime_error("the control has no accessible object");
+        throw std::runtime_error("the window has no accessible object");
     VARIANT self{};
     self.vt = VT_I4;
     self.lVal = CHILDID_SELF;
@@ -566,8 +603,14 @@ std::string AccessibleName(const platform::Control& control) {
         name ? platform::Narrow(std::wstring_view(name, reader.string_length(name))) : "";
     reader.free_string(name);
     if (FAILED(result))
-        throw std::runtime_error("the control's accessible object has no name");
+        throw std::runtime_error("the window's accessible object has no name");
     return text;
+}
+
+} // namespace
+
+std::string AccessibleName(const platform::Control& control) {
+    return NameOf(WindowOf(control));
 }
 
 std::string AccessDeniedReason() {
