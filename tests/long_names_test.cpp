@@ -100,7 +100,8 @@ TEST_P(LongName, TheSaveErrorShowsItWhole) {
     Click(Find(form, "button1"));
     ExpectWhole(seen, "В программе произошла ошибка.\n«Продолжить» — вернуться к окну программы, "
                       "«Выход» — немедленно закрыть программу.\n\nНе удалось сохранить файл \"" +
-                          Utf8(folder / "settings.xml") + "\": " + AccessDeniedReason());
+                          Utf8(folder / "settings.xml") + "\": " + AccessDeniedReason() +
+                          ": файл только для чтения.");
     fs::current_path(dir_);
 }
 

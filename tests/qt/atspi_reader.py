@@ -141,7 +141,7 @@ if "Сохранить" in buttons:
     texts, names = read_dialog("Ошибка в программе", "Продолжить")
     error = ("В программе произошла ошибка.\n«Продолжить» — вернуться к окну программы, «Выход» — "
              "немедленно закрыть программу.\n\nНе удалось сохранить файл \"%s/settings.xml\": "
-             "Отказано в доступе" % folder)
+             "Отказано в доступе: файл только для чтения." % folder)
     if error not in texts:
         fail("the error dialog does not read out the whole message %r: %s" % (error, texts))
     if sorted(names) != sorted(["Продолжить", "Выход"]):
