@@ -90,8 +90,7 @@ protected:
     explicit Control(Native* native);
     // After the control's text changed, on screen and here.
     virtual void TextChanged() {}
-    // The text a control that sizes itself is fitted to: what it shows, unless it keeps the text
-    // it was given apart from what it shows.
+    // The text a control that sizes itself is fitted to: by default the one it shows.
     virtual std::string TextToFit() const { return GetText(); }
 
 private:
@@ -138,8 +137,7 @@ private:
     friend class Control;
     void Unlink();
     Control* for_ = nullptr;
-    // The text as given, which every layout fits anew.
-    std::string given_text_;
+    std::string given_text_; // as given, which every layout fits anew
 };
 
 // An editable drop-down list: the player picks an item or types any text.
