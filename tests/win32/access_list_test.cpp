@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 // The player's SID in every list below ("me"); BU is the Users group he is one of, WD Everyone.
@@ -19,6 +21,11 @@ struct ListCase {
     bool same;           // the same list, protected alike: nothing to set
     bool grants_no_more; // no one may do anything with the new file he could not with the old
 };
+
+// Named in the test's name and in its failures, not as the bytes of its pointers.
+void PrintTo(const ListCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // clang-format off
 const ListCase list_cases[] = {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct GivenCase {
@@ -16,6 +18,11 @@ struct GivenCase {
     const wchar_t* old_list; // "me": the user running the test, who makes the file
     const wchar_t* kept;     // the list read back afterwards; null where the rights are refused
 };
+
+// Named in the test's name and in its failures, not as the bytes of its pointers.
+void PrintTo(const GivenCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // clang-format off
 const GivenCase given_cases[] = {
