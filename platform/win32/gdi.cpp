@@ -25,6 +25,13 @@ std::wstring WindowText(HWND hwnd) {
     return text;
 }
 
+bool IsOfClass(HWND hwnd, std::wstring_view name) {
+    // The system's class names are short; a longer one is cut and then matches none of them.
+    wchar_t found[32] = {};
+    ::GetClassNameW(hwnd, found, 32);
+    return name == found;
+}
+
 TextSize MeasureText(HFONT font, std::wstring_view text) {
     const WindowDc screen(nullptr);
     const Selection selected(screen.get(), font);

@@ -27,11 +27,8 @@ struct Hook {
 } // namespace handle_deleters
 
 namespace handle_closers {
-struct File {
-    static BOOL Close(HANDLE file) { return ::CloseHandle(file); }
-};
-struct Process {
-    static BOOL Close(HANDLE process) { return ::CloseHandle(process); }
+struct KernelObject {
+    static BOOL Close(HANDLE object) { return ::CloseHandle(object); }
 };
 struct Search {
     static BOOL Close(HANDLE search) { return ::FindClose(search); }
@@ -80,9 +77,9 @@ private:
 };
 
 // An open file or folder (CreateFileW; CloseHandle).
-using FileHandle = ScopedHandle<handle_closers::File>;
+using FileHandle = ScopedHandle<handle_closers::KernelObject>;
 // A process looked at (OpenProcess; CloseHandle).
-using ProcessHandle = ScopedHandle<handle_closers::Process>;
+using ProcessHandle = ScopedHandle<handle_closers::KernelObject>;
 // A listing of a folder's files under way (FindFirstFileW; FindClose).
 using FindHandle = ScopedHandle<handle_closers::Search>;
 

@@ -4,8 +4,6 @@
 #include "platform/win32/accessibility.h"
 #include "platform/win32/native.h"
 
-#include <string_view>
-
 namespace platform {
 
 std::wstring MessageBoxText(const std::wstring& text) {
@@ -24,11 +22,9 @@ std::wstring MessageBoxText(const std::wstring& text) {
 
 void NameMessageText(HWND box, const std::wstring& text) {
     for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        wchar_t name[16] = {};
-        ::GetClassNameW(child, name, 16);
         const bool icon = (::GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON;
         const std::wstring shown = WindowText(child);
-        if (std::wstring_view(name) == L"Static" && !icon && !shown.empty() && shown != text)
+        if (IsOfClass(child, L"Static") && !icon && !shown.empty() && shown != text)
             SetAccessibleName(child, text);
     }
 }

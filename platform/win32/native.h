@@ -116,6 +116,8 @@ HFONT FormFont();
 
 // The text of a window, whatever its length.
 std::wstring WindowText(HWND hwnd);
+// Whether `hwnd` is a window of the system's class `name` ("Button", "Static", "#32770" …).
+bool IsOfClass(HWND hwnd, std::wstring_view name);
 // The room `text` takes on one line in `font`, as the system draws it.
 struct TextSize {
     int width = 0;

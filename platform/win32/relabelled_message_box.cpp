@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
-#include <string_view>
 
 namespace platform {
 namespace {
@@ -48,10 +47,7 @@ struct RowButton {
 std::vector<RowButton> ButtonRow(HWND box) {
     std::vector<RowButton> row;
     for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        wchar_t name[16] = {};
-        ::GetClassNameW(child, name, 16);
-        if (std::wstring_view(name) != L"Button" ||
-            !(::GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE))
+        if (!IsOfClass(child, L"Button") || !(::GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE))
             continue;
         RECT rect;
         ::GetWindowRect(child, &rect);
@@ -120,9 +116,7 @@ void FitButtons(HWND box) {
 }
 
 bool IsMessageBox(HWND window) {
-    wchar_t name[16] = {};
-    ::GetClassNameW(window, name, 16);
-    return std::wstring_view(name) == L"#32770";
+    return IsOfClass(window, L"#32770");
 }
 
 void Rename(HWND box) {
