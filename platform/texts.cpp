@@ -91,6 +91,8 @@ std::string DiskFull(const std::string& reason) {
     return reason + ": диск заполнен";
 }
 
+const char* const read_only_file_system = "Файловая система доступна только для чтения";
+
 std::string RightsNotKept(const std::string& reason) {
     return "новому файлу не удалось дать права доступа старого (" + reason + ")";
 }

@@ -48,6 +48,9 @@ std::string ReadOnlyFile(const std::string& reason);
 std::string FolderNotWritable(const std::string& reason);
 std::string FileInUse(const std::string& reason);
 std::string DiskFull(const std::string& reason);
+// The reason when nothing may be written on the disk the file is on (mounted read-only, a locked
+// card), the same on both systems.
+extern const char* const read_only_file_system;
 // The reason when the old file's rights could not be given to the new one, nor narrower ones,
 // for the system's `reason`.
 std::string RightsNotKept(const std::string& reason);

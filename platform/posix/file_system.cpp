@@ -54,6 +54,13 @@ void WriteAll(int fd, std::string_view content, const std::string& shown) {
     }
 }
 
+// Puts the content on the disk before the rename makes it the file. A file system without a flush
+// (fsync's EINVAL: "cannot be synchronized") saves all the same, as it would for any other writer.
+void Flush(int fd, const std::string& shown) {
+    if (::fsync(fd) != 0 && errno != EINVAL && !NotSupportedHere(errno))
+        Fail(shown, errno);
+}
+
 // Makes the rename itself durable. The new file is already in place; a folder that cannot be
 // synced (some file systems refuse) does not undo the save.
 void SyncFolder(int folder) {
@@ -114,10 +121,8 @@ void ReplaceFile(const std::string& path, std::string_view content) {
     WriteAll(fd, content, shown);
 
     const mode_t mode = exists ? KeepRights(fd, target.info, attributes) : NewFileMode();
-    if (::fchmod(fd, mode) != 0)
-        Fail(shown, errno);
-    if (::fsync(fd) != 0)
-        Fail(shown, errno);
+    SetMode(fd, mode, exists, shown);
+    Flush(fd, shown);
 
     if (::renameat(folder, temporary.name.c_str(), folder, target.name.c_str()) != 0)
         Fail(shown, errno);

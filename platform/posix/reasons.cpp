@@ -14,7 +14,7 @@ std::string Reason(int error) {
     case EPERM:
         return "Операция не разрешена";
     case EROFS:
-        return "Файловая система доступна только для чтения";
+        return texts::read_only_file_system;
     case ENOSPC:
         return "На устройстве не осталось свободного места";
     case EDQUOT:
@@ -43,6 +43,12 @@ std::string Reason(int error) {
         return "Открыто слишком много файлов";
     case ENOEXEC:
         return "Это не программа";
+    case ENOSYS:
+        return "Функция не реализована";
+    case EOPNOTSUPP: // and ENOTSUP, the same number on Linux
+        return "Операция не поддерживается";
+    case EINVAL:
+        return "Недопустимый аргумент";
     case EAGAIN:
     case ENOMEM:
         return "Системе не хватает памяти или процессов";

@@ -69,7 +69,7 @@ std::string AttributeNames(const std::string& name, bool& known) {
     for (;;) {
         ssize_t size = ::listxattr(name.c_str(), nullptr, 0);
         if (size < 0) {
-            known = errno == ENOTSUP;
+            known = NotSupportedHere(errno);
             return {};
         }
         list.resize(static_cast<std::size_t>(size));
@@ -109,11 +109,18 @@ mode_t CopyAttributes(int to, const Attributes& from, mode_t mode) {
         if (::fsetxattr(to, key.c_str(), value.data(), value.size(), 0) == 0 && key == acl_name)
             acl_copied = true;
     // A folder's default list gives a new file entries the old file did not have.
-    if (!from.has_acl && ::fremovexattr(to, acl_name) != 0 && errno != ENODATA && errno != ENOTSUP)
+    if (!from.has_acl && ::fremovexattr(to, acl_name) != 0 && errno != ENODATA &&
+        !NotSupportedHere(errno))
         return mode & ~mode_t{S_IRWXG};
     if (!from.known || (from.has_acl && !acl_copied))
         return mode & ~mode_t{S_IRWXG};
     return mode;
+}
+
+// Whether the file already belongs to `group`.
+bool HasGroup(int file, gid_t group) {
+    struct stat info {};
+    return ::fstat(file, &info) == 0 && info.st_gid == group;
 }
 
 } // namespace
@@ -180,13 +187,30 @@ mode_t NewFileMode() {
 mode_t KeepRights(int to, const struct stat& old, const Attributes& attributes) {
     // Keep the owner too when we can (an administrator saving a player's file); a member of the
     // old file's group may at least keep the group. Failing is no reason to refuse the save, but
-    // the group bits then must not go to the saver's own group.
+    // the group bits then must not go to the saver's own group, unless the file has the old group
+    // all the same: a file system with one owner for all (FAT, exFAT) refuses any change.
     mode_t mode = old.st_mode & permission_bits;
     if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
-        if (::fchown(to, old.st_uid, old.st_gid) != 0 && ::fchown(to, -1, old.st_gid) != 0)
+        if (::fchown(to, old.st_uid, old.st_gid) != 0 && ::fchown(to, -1, old.st_gid) != 0 &&
+            !HasGroup(to, old.st_gid))
             mode &= ~mode_t{S_IRWXG};
     }
     return CopyAttributes(to, attributes, mode);
+}
+
+void SetMode(int to, mode_t mode, bool replacing, const std::string& shown) {
+    const int refused = ::fchmod(to, mode) == 0 ? 0 : errno;
+    if (refused != 0 && !NotSupportedHere(refused))
+        Fail(shown, refused);
+    if (!replacing)
+        return; // a first file has what every new file there gets
+    // A file system with one mode for all refuses a change (fusefat) or ignores it (exfat-fuse,
+    // ntfs-3g): what counts is the mode the file has, which must grant no more than the old one.
+    struct stat now {};
+    if (::fstat(to, &now) != 0)
+        Fail(shown, errno);
+    if ((now.st_mode & permission_bits & ~mode) != 0)
+        FailWith(shown, texts::RightsNotKept(Reason(refused != 0 ? refused : EPERM)));
 }
 
 } // namespace platform

@@ -40,4 +40,9 @@ std::optional<mode_t> UmaskInStatus(std::string_view status);
 // file's extended attributes; returns the permission bits the new file is to have.
 mode_t KeepRights(int to, const struct stat& old, const Attributes& attributes);
 
+// Gives the new file `to` the permission bits `mode`, where the file system keeps them. Replacing
+// an old file, the save is refused when the new file would grant more than `mode`. Throws
+// SaveError naming `shown`.
+void SetMode(int to, mode_t mode, bool replacing, const std::string& shown);
+
 } // namespace platform

@@ -23,4 +23,12 @@ namespace platform {
     FailWith(shown, Reason(error));
 }
 
+// Whether `error` says the file system has no such operation at all (FAT keeps no owner or mode
+// bits; many FUSE file systems and network shares have no extended attributes or no flush):
+// what it cannot hold is not carried over, and a step it does not have is no reason to fail.
+// ENOTSUP is EOPNOTSUPP's other name on Linux.
+inline bool NotSupportedHere(int error) {
+    return error == ENOSYS || error == EOPNOTSUPP;
+}
+
 } // namespace platform

@@ -104,6 +104,8 @@ inline Result RunSave(const std::vector<std::string>& argv, const fs::path& cwd,
     pid_t pid = ::fork();
     if (pid == 0) {
         ::dup2(pipefd[1], 2);
+        // Only as stderr: a process it leaves behind (a file system's) must not keep the pipe open.
+        ::close(pipefd[1]);
         ::close(pipefd[0]);
         if (::chdir(cwd.c_str()) != 0)
             ::_exit(126);
