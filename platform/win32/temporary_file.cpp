@@ -2,6 +2,7 @@
 
 #include "platform/retries.h"
 #include "platform/win32/save_failure.h"
+#include "platform/win32/volume.h"
 
 #include <cstdio>
 #include <cwchar>
@@ -90,9 +91,13 @@ void CreateTemporary(TemporaryFile& temporary, const std::wstring& target, DWORD
             return;
         }
         const DWORD error = ::GetLastError();
-        // The first file the save makes: refused, the folder is not the player's to write in.
-        if (error == ERROR_ACCESS_DENIED)
+        // The first file the save makes: refused, the folder is not the player's to write in, or
+        // nothing may be written on that disk at all.
+        if (error == ERROR_ACCESS_DENIED) {
+            if (OnReadOnlyVolume(target.substr(0, target.rfind(L'\\') + 1)))
+                FailWith(shown, texts::read_only_file_system);
             FailWith(shown, texts::FolderNotWritable(Reason(error)));
+        }
         if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) ||
             attempt + 1 == retries::temporary_name_tries)
             Fail(shown, error);

@@ -2,8 +2,8 @@
 # Faults only the Unix side under Wine can cause, each set up for real: a file-size limit (with
 # the limit's signal as it comes, and ignored), the save killed (SIGKILL, by strace) at its write,
 # at its flush and, in Wine's server, at its rename, the working folder removed under a running
-# program, a read-only file, a folder the save may not write into, a full disk, no command.bat,
-# settings.xml as a symbolic link. A failed save must
+# program, a read-only file, a folder the save may not write into, a full disk, a disk mounted
+# read-only, no command.bat, settings.xml as a symbolic link. A failed save must
 # name the file and the reason, keep the old file byte for byte with its mode, leave no temporary
 # file and not start the script; after a killed save the next one must leave no temporary file. A
 # case that cannot set up its fault fails.
@@ -171,10 +171,19 @@ made_disk_full() {
     printf '@echo off\r\necho ran> started.txt\r\n' >"$work/command.bat"
     yes >"$work/filler" 2>/dev/null
 }
+# A disk mounted read-only (a stick's write-protect switch, a Windows disk mounted so), which Wine
+# reports as no more than a denied access.
+made_read_only_volume() {
+    mount -t tmpfs -o size=64k,mode=0755 korvo-test "$work" || fail "cannot mount on the folder"
+    cp "$old" "$work/settings.xml"
+    printf '@echo off\r\necho ran> started.txt\r\n' >"$work/command.bat"
+    mount -o remount,ro "$work" || fail "cannot make the mount read-only"
+}
 for row in \
     "ReadOnly|made_read_only|Доступ запрещён: файл только для чтения" \
     "FolderNotWritable|made_folder_not_writable|Доступ запрещён: нет права на запись в папку" \
-    "DiskFull|made_disk_full|Диск полностью заполнен: диск заполнен"; do
+    "DiskFull|made_disk_full|Диск полностью заполнен: диск заполнен" \
+    "ReadOnlyVolume|made_read_only_volume|Файловая система доступна только для чтения"; do
     IFS='|' read -r fault make reason <<<"$row"
     fresh "$fault"
     "$make"
