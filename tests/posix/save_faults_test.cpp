@@ -170,9 +170,10 @@ TEST_F(SaveFaults, AScriptReportedAsNotStartedNeverRuns) {
               ReadFile(fs::path(KORVO_FIXTURES) / "untouched.xml"));
     const bool ran = !ReadFile(record_).empty();
     EXPECT_EQ(ran, r.err.empty()) << r.err;
-    if (!ran)
+    if (!ran) {
         EXPECT_NE(r.err.find("Системе не хватает памяти или процессов"), std::string::npos)
             << r.err;
+    }
 }
 
 TEST_F(SaveFaults, ANewFileFollowsTheUmask) {
