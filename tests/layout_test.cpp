@@ -17,7 +17,7 @@ std::string NameOf(const char* what) {
         if (std::isalnum(letter)) {
             name += word_start ? static_cast<char>(std::toupper(letter)) : *c;
             word_start = false;
-        } else {
+        } else if (*c != '\'') { // "window's" is one word
             word_start = true;
         }
     }
