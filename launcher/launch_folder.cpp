@@ -3,6 +3,7 @@
 #include "launcher/texts.h"
 #include "platform/error.h"
 #include "platform/posix/reasons.h"
+#include "platform/program_name.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -26,7 +27,7 @@ bool IsGiven(const char* value) {
     return value && *value;
 }
 
-[[noreturn]] void Refuse(const std::string& folder, const Refusal& refusal) {
+[[noreturn]] void ThrowRefusal(const std::string& folder, const Refusal& refusal) {
     throw platform::LaunchError(refusal.denied ? texts::FolderDenied(folder, refusal.reason)
                                                : texts::FolderRefused(folder, refusal.reason));
 }
@@ -51,21 +52,21 @@ std::optional<Refusal> NotAFolder(const std::string& path) {
 // where a folder of ours would lie at the top of the file system.
 void RequireHome(const char* home, const std::string& folder) {
     if (!IsGiven(home))
-        Refuse(folder, {texts::home_unset});
+        ThrowRefusal(folder, {texts::home_unset});
     if (*home != '/')
-        Refuse(folder, {texts::HomeNotAbsolute(home)});
+        ThrowRefusal(folder, {texts::HomeNotAbsolute(home)});
     if (const auto refusal = NotAFolder(home))
-        Refuse(folder, {texts::HomeUnusable(home, refusal->reason), refusal->denied});
+        ThrowRefusal(folder, {texts::HomeUnusable(home, refusal->reason), refusal->denied});
     std::error_code error;
     if (fs::canonical(home, error) == "/")
-        Refuse(folder, {texts::home_is_root});
+        ThrowRefusal(folder, {texts::home_is_root});
 }
 
 // Our folder under `home`, written without doubled slashes ("/" gives "/korvo_settings").
 std::string InHome(std::string home) {
     while (home.size() > 1 && home.back() == '/')
         home.pop_back();
-    return (home == "/" ? "" : home) + "/" + std::string(program_name);
+    return (home == "/" ? "" : home) + "/" + std::string(platform::program_name);
 }
 
 // Made with the player's umask, as mkdir in a shell would. One already there, or a file or a link
@@ -74,16 +75,16 @@ void MakeFolder(const std::string& folder) {
     std::error_code error;
     fs::create_directory(folder, error);
     if (error && error.value() != EEXIST)
-        Refuse(folder, SystemRefusal(error));
+        ThrowRefusal(folder, SystemRefusal(error));
 }
 
 void Enter(const std::string& folder) {
     if (const auto refusal = NotAFolder(folder))
-        Refuse(folder, *refusal);
+        ThrowRefusal(folder, *refusal);
     std::error_code error;
     fs::current_path(folder, error);
     if (error)
-        Refuse(folder, SystemRefusal(error));
+        ThrowRefusal(folder, SystemRefusal(error));
 }
 
 } // namespace

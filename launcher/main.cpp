@@ -9,6 +9,7 @@
 #include "platform/error.h"
 #include "platform/forms.h"
 #include "platform/posix/reasons.h"
+#include "platform/program_name.h"
 #include "platform/texts.h"
 
 #include <cerrno>
@@ -27,8 +28,8 @@ std::string ProgramBeside() {
     const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error)
         throw platform::LaunchError(platform::texts::ProgramNotStarted(
-            std::string(launcher::program_name), platform::Reason(error.value())));
-    return (self.parent_path() / launcher::program_name).string();
+            std::string(platform::program_name), platform::Reason(error.value())));
+    return (self.parent_path() / platform::program_name).string();
 }
 
 [[noreturn]] void StartProgram(char** argv) {
@@ -56,10 +57,11 @@ std::string OneLine(const std::string& message) {
     return line;
 }
 
-// The whole message on one line for a terminal, then the same in a message box where there is a
-// display to show it on; a start from a menu has no terminal to read.
-int Refuse(const std::string& message) {
-    std::cerr << "korvo_settings-launcher: " << OneLine(message) << std::endl;
+// Tells the player why the program was not started, and gives the launcher's exit code for that:
+// the whole message on one line for a terminal, after the launcher's name, then the same in a
+// message box where there is a display to show it on; a start from a menu has no terminal to read.
+int ReportRefusal(const std::string& message) {
+    std::cerr << platform::program_name << "-launcher: " << OneLine(message) << std::endl;
     if (HasDisplay()) {
         const platform::Application application;
         platform::Application::SetCompatibleTextRenderingDefault(false);
@@ -75,6 +77,6 @@ int main(int /*argc*/, char** argv) {
         launcher::EnterLaunchFolder(std::getenv("KORVO_SETTINGS_DIR"), std::getenv("HOME"));
         StartProgram(argv);
     } catch (const std::exception& error) {
-        return Refuse(error.what());
+        return ReportRefusal(error.what());
     }
 }

@@ -1,6 +1,6 @@
 #include "launcher/texts.h"
 
-#include "launcher/launch_folder.h"
+#include "platform/program_name.h"
 
 namespace launcher::texts {
 
@@ -13,7 +13,7 @@ std::string Refusal(const std::string& folder, const std::string& reason, const 
     return "Программа не запущена: папка \"" + folder +
            "\" не годится для settings.xml: " + reason +
            ".\n\nПапку задаёт переменная KORVO_SETTINGS_DIR: она должна указывать на " + wanted +
-           ". Без неё программа работает в папке " + std::string(program_name) +
+           ". Без неё программа работает в папке " + std::string(platform::program_name) +
            " в домашней папке.";
 }
 
@@ -28,7 +28,7 @@ std::string FolderDenied(const std::string& folder, const std::string& reason) {
 }
 
 std::string DefaultFolder() {
-    return "~/" + std::string(program_name);
+    return "~/" + std::string(platform::program_name);
 }
 
 const char* const folder_missing = "Такой папки нет";

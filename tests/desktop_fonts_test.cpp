@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Korvo_settings {
@@ -51,8 +52,13 @@ std::string Describe(const Rectangle& r) {
            " x " + std::to_string(r.Height) + ")";
 }
 
-// Where a control's text may lie: a label's is the label, which sizes itself to its text; a
-// button's is its text, centred; a list's is its box less the arrow, as wide as the box is high.
+// The room a list has for its text: its box less the arrow, as wide as the box is high.
+Rectangle ListRoom(const Rectangle& bounds) {
+    return {bounds.X, bounds.Y, bounds.Width - bounds.Height, bounds.Height};
+}
+
+// Where a control's text lies: a label's is the label, which sizes itself to its text; a button's
+// is its text, centred; a list's is its room.
 Rectangle TextArea(const Control& control) {
     const Rectangle bounds = Bounds(control);
     if (dynamic_cast<const Button*>(&control)) {
@@ -61,8 +67,19 @@ Rectangle TextArea(const Control& control) {
                 bounds.Y + (bounds.Height - text.Height) / 2, text.Width, text.Height};
     }
     if (dynamic_cast<const ComboBox*>(&control))
-        return {bounds.X, bounds.Y, bounds.Width - bounds.Height, bounds.Height};
+        return ListRoom(bounds);
     return bounds;
+}
+
+// The room a control's text must fit into, where the control does not size itself to it: a
+// button's face and a list's room. A label is as large as its text by the very measure used
+// here, so it has none to check; whether something lies over it is what can go wrong.
+std::optional<Rectangle> FixedRoom(const Control& control) {
+    if (dynamic_cast<const Button*>(&control))
+        return Bounds(control);
+    if (dynamic_cast<const ComboBox*>(&control))
+        return ListRoom(Bounds(control));
+    return std::nullopt;
 }
 
 // Every text the control may show on one line: a list's options and its text.
@@ -83,7 +100,8 @@ protected:
     }
 };
 
-// No text lies under another control or outside the window, and each fits where it lies.
+// No text lies under another control or outside the window, and a button's or a list's fits its
+// room.
 void ExpectNothingCovered(const mainform& form) {
     const Size client = ClientSize(form);
     for (const Control* control : form.GetControls()) {
@@ -96,10 +114,13 @@ void ExpectNothingCovered(const mainform& form) {
                     << " " << Describe(Bounds(*other));
             }
         }
+        const std::optional<Rectangle> room = FixedRoom(*control);
+        if (!room)
+            continue;
         for (const std::string& text : Texts(*control)) {
             const Size extent = TextExtent(*control, text);
-            EXPECT_LE(extent.Width, area.Width) << control->GetName() << ": " << text;
-            EXPECT_LE(extent.Height, area.Height) << control->GetName() << ": " << text;
+            EXPECT_LE(extent.Width, room->Width) << control->GetName() << ": " << text;
+            EXPECT_LE(extent.Height, room->Height) << control->GetName() << ": " << text;
         }
     }
 }

@@ -2,13 +2,39 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 namespace platform {
 namespace {
 
+// A case's description as the name of its test: each word capitalised, letters and digits only.
+std::string NameOf(const char* what) {
+    std::string name;
+    bool word_start = true;
+    for (const char* c = what; *c; ++c) {
+        const auto letter = static_cast<unsigned char>(*c);
+        if (std::isalnum(letter)) {
+            name += word_start ? static_cast<char>(std::toupper(letter)) : *c;
+            word_start = false;
+        } else if (*c != '\'') { // "window's" is one word
+            word_start = true;
+        }
+    }
+    return name;
+}
+
+const auto by_what = [](const auto& info) { return NameOf(info.param.what); };
+
 struct ZoomCase {
+    const char* what;
     Size image, client;
     Rectangle expected;
 };
+
+void PrintTo(const ZoomCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class Zoom : public ::testing::TestWithParam<ZoomCase> {};
 
@@ -20,22 +46,28 @@ TEST_P(Zoom, FitsCentredWithTheAspectKept) {
 INSTANTIATE_TEST_SUITE_P(
     Sizes, Zoom,
     ::testing::Values(
-        ZoomCase{{600, 600}, {546, 176}, {185, 0, 176, 176}}, // the design size
+        ZoomCase{"design size", {600, 600}, {546, 176}, {185, 0, 176, 176}},
         // Scaled windows: truncating 600 * (h / 600) loses a pixel at these heights.
-        ZoomCase{{600, 600}, {671, 110}, {280, 0, 110, 110}},
-        ZoomCase{{600, 600}, {700, 171}, {264, 0, 171, 171}},
-        ZoomCase{{600, 600}, {900, 220}, {340, 0, 220, 220}},
-        ZoomCase{{600, 300}, {100, 176}, {0, 63, 100, 50}},
+        ZoomCase{"height 110", {600, 600}, {671, 110}, {280, 0, 110, 110}},
+        ZoomCase{"height 171", {600, 600}, {700, 171}, {264, 0, 171, 171}},
+        ZoomCase{"height 220", {600, 600}, {900, 220}, {340, 0, 220, 220}},
+        ZoomCase{"narrow client centres vertically", {600, 300}, {100, 176}, {0, 63, 100, 50}},
         // 2 * 10 / 3 = 6.67: rounded, not truncated.
-        ZoomCase{{3, 2}, {10, 10}, {0, 1, 10, 7}},
-        ZoomCase{{0, 0}, {546, 176}, {0, 0, 0, 0}}));
+        ZoomCase{"height rounded not truncated", {3, 2}, {10, 10}, {0, 1, 10, 7}},
+        ZoomCase{"empty image", {0, 0}, {546, 176}, {0, 0, 0, 0}}),
+    by_what);
 // clang-format on
 
 struct ScaleCase {
+    const char* what;
     Rectangle design;
     SizeF factor;
     Rectangle expected; // worked out by hand: each edge times the factor, to the nearest pixel
 };
+
+void PrintTo(const ScaleCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class Scale : public ::testing::TestWithParam<ScaleCase> {};
 
@@ -48,16 +80,22 @@ INSTANTIATE_TEST_SUITE_P(
     Ratios, Scale,
     ::testing::Values(
         // A 7 x 15 cell: 8 * 7/6 = 9.33, 71 * 7/6 = 82.83, 34 * 15/13 = 39.23.
-        ScaleCase{{8, 13, 63, 21}, {7.0 / 6, 15.0 / 13}, {9, 15, 74, 24}},
+        ScaleCase{"label1 at 7 x 15", {8, 13, 63, 21}, {7.0 / 6, 15.0 / 13}, {9, 15, 74, 24}},
         // 71 * 7/6 = 82.83, 227 * 7/6 = 264.83, 13 * 15/13 = 15, 34 * 15/13 = 39.23.
-        ScaleCase{{71, 13, 156, 21}, {7.0 / 6, 15.0 / 13}, {83, 15, 182, 24}},
+        ScaleCase{"list at 7 x 15", {71, 13, 156, 21}, {7.0 / 6, 15.0 / 13}, {83, 15, 182, 24}},
         // A cell of 642/52 x 24: 407 * 107/52 = 837.48, 535 * 107/52 = 1100.87,
         // 119 * 24/13 = 219.69, 142 * 24/13 = 262.15.
-        ScaleCase{{407, 119, 128, 23}, {642.0 / 52 / 6, 24.0 / 13}, {837, 220, 264, 42}},
+        ScaleCase{"button at a fractional cell",
+                  {407, 119, 128, 23},
+                  {642.0 / 52 / 6, 24.0 / 13},
+                  {837, 220, 264, 42}},
         // Shrinking: a 5 x 11 cell, 328 * 5/6 = 273.33, 366 * 5/6 = 305, 13 * 11/13 = 11,
         // 26 * 11/13 = 22; 57 * 11/13 = 48.23, 70 * 11/13 = 59.23.
-        ScaleCase{{328, 13, 38, 13}, {5.0 / 6, 11.0 / 13}, {273, 11, 32, 11}},
-        ScaleCase{{8, 57, 56, 13}, {5.0 / 6, 11.0 / 13}, {7, 48, 46, 11}}));
+        ScaleCase{
+            "label2 shrunk to 5 x 11", {328, 13, 38, 13}, {5.0 / 6, 11.0 / 13}, {273, 11, 32, 11}},
+        ScaleCase{
+            "label3 shrunk to 5 x 11", {8, 57, 56, 13}, {5.0 / 6, 11.0 / 13}, {7, 48, 46, 11}}),
+    by_what);
 
 // Controls that touch at the design size still touch after scaling: both edges are scaled.
 TEST(ScaleRectangle, KeepsNeighboursTouching) {
@@ -139,15 +177,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, FitLabels, ::testing::Values(
             "abcdef", {0, 20}, {{10, 0, 50, 20}, {10, 33, 50, 20}}, 200, {"abcdef", {0, 20, 36, 13}}},
     FitCase{"the window's edge counts as a control",
             "ab  cd", {10, 0}, {}, 40, {"ab cd", {10, 0, 30, 13}}}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    by_what);
 // clang-format on
 
-// Long words in a message box's text at 60 pixels a line, every letter 6 pixels wide: ten
+// Long words in a message box's text, every letter 6 pixels wide; most at 60 pixels a line, ten
 // letters. Each expected text is worked out by hand.
 struct BreakCase {
     const char* what;
     std::string text;
     std::string expected;
+    int width = 60;
 };
 
 void PrintTo(const BreakCase& c, std::ostream* out) {
@@ -158,7 +197,8 @@ class BreakWords : public ::testing::TestWithParam<BreakCase> {};
 
 TEST_P(BreakWords, AfterSeparatorsOrAnywhere) {
     const auto width = [](const std::string& text) { return Monospaced(text).Width; };
-    EXPECT_EQ(BreakLongWords(GetParam().text, 60, width), GetParam().expected) << GetParam().what;
+    EXPECT_EQ(BreakLongWords(GetParam().text, GetParam().width, width), GetParam().expected)
+        << GetParam().what;
 }
 
 // clang-format off
@@ -173,8 +213,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, BreakWords, ::testing::Values(
     BreakCase{"Windows paths break after backslashes",
               "C:\\Users\\Игрок\\Документы\\korvo", "C:\\Users\\\nИгрок\\\nДокументы\\\nkorvo"},
     BreakCase{"line feeds and blanks around a long word are kept",
-              "a\n\nxxxxxxxxxxxx b", "a\n\nxxxxxxxxxx\nxx b"}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+              "a\n\nxxxxxxxxxxxx b", "a\n\nxxxxxxxxxx\nxx b"},
+    // Every letter is wider than the line: each stands alone on its line, whole (a Cyrillic
+    // letter is two bytes), and no line is empty; a separator too.
+    BreakCase{"letters wider than the line stand alone",
+              "жук/ab c", "ж\nу\nк\n/\na\nb c", 4},
+    BreakCase{"a width of 0 puts every letter alone", "ab\nяд", "a\nb\nя\nд", 0}),
+    by_what);
 // clang-format on
 
 TEST(MessageLineWidth, IsHalfTheScreenUpTo400Pixels) {

@@ -2,6 +2,7 @@
 // and the save's error dialog show the whole message, inside the box, and the box inside the
 // screen; a screen reader reads the message whole, without the box's line breaks.
 
+#include "launcher/texts.h"
 #include "platform/forms.h"
 #include "tests/support/desktop_fonts.h"
 #include "tests/support/driver.h"
@@ -68,18 +69,16 @@ protected:
 };
 
 TEST_P(LongName, TheLaunchersRefusalShowsItWhole) {
-    const std::string message =
-        "Программа не запущена: папка \"/home/player/" + Utf8(long_name) +
-        "\" не годится для settings.xml: Такой папки нет\n\nПапку задаёт переменная "
-        "KORVO_SETTINGS_DIR: она должна указывать на существующую папку. Без неё программа "
-        "работает в папке korvo_settings в домашней папке";
+    // The launcher's own words, as its folder rules give them for a folder that is not there.
+    const std::string message = launcher::texts::FolderRefused("/home/player/" + Utf8(long_name),
+                                                               launcher::texts::folder_missing);
     Dialog seen;
     AnswerNextDialog([&](const Dialog& dialog) {
         seen = dialog;
         return "OK";
     });
-    MessageBox::Show(message, "Настройки Korvo");
-    EXPECT_EQ(seen.title, "Настройки Korvo");
+    MessageBox::Show(message, launcher::texts::title);
+    EXPECT_EQ(seen.title, launcher::texts::title);
     ExpectWhole(seen, message);
 }
 

@@ -1,7 +1,9 @@
 #include "window/mainform.h"
 
+#include "platform/program_name.h"
 #include "settings/save_command.h"
 #include "settings/selectors.h"
+#include "window/design_size.h"
 
 #include <optional>
 #include <string>
@@ -15,9 +17,9 @@ namespace {
 using LabelMember = std::unique_ptr<Label> mainform::*;
 using SelectorMember = std::unique_ptr<ComboBox> mainform::*;
 
-// Where each selector and its caption sit at the design font (6 x 13). All four captions of the
-// first two rows share tab index 0 and all four selectors index 1, so Tab among them follows the
-// order the controls are added below.
+// Where each selector and its caption sit at the design font's cell (design_size.h). All four
+// captions of the first two rows share tab index 0 and all four selectors index 1, so Tab among
+// them follows the order the controls are added below.
 struct Row {
     SelectorId id;
     LabelMember caption;
@@ -61,8 +63,9 @@ const Row mainform_layout::rows[selector_count] = {
 
 namespace {
 
-// 74 blanks carry the name towards the right-hand end of the footer.
-const std::string footer = "Для Korvo" + std::string(74, ' ') + "korvo_settings v.1.0";
+// 74 blanks carry the program's name and version towards the right-hand end of the footer.
+const std::string footer =
+    "Для Korvo" + std::string(74, ' ') + std::string(program_name) + " v.1.0";
 
 void Place(Control& control, const std::string& name, Rectangle bounds, int tab_index) {
     control.SetName(name);
@@ -132,12 +135,12 @@ void mainform::InitializeComponent() {
     about->SetUseVisualStyleBackColor(true);
     about->Click = [this] { about_Click(); };
 
-    SetAutoScaleDimensions({6, 13});
+    SetAutoScaleDimensions(design_cell);
     SetAutoScaleMode(AutoScaleMode::Font);
     SetBackColor(Color::ButtonHighlight);
     SetBackgroundImage(resources.GetImage("$this.BackgroundImage"));
     SetBackgroundImageLayout(ImageLayout::Zoom);
-    SetClientSize({546, 176});
+    SetClientSize(design_client_size);
     // Stacking order, first on top; it also breaks ties of tab index.
     for (Control* control : std::initializer_list<Control*>{
              about.get(), directx.get(), label6.get(), vsync.get(), label5.get(), label9.get(),
@@ -149,7 +152,7 @@ void mainform::InitializeComponent() {
     SetIcon(resources.GetIcon("$this.Icon"));
     SetMaximizeBox(false);
     SetName("mainform");
-    SetText("korvo_settings");
+    SetText(std::string(program_name));
     ResumeLayout(false);
     PerformLayout();
 }

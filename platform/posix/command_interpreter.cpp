@@ -10,10 +10,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <future>
+#include <optional>
 #include <spawn.h>
 #include <string_view>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -61,12 +64,41 @@ std::string FindProgram(const std::string& name) {
     return {};
 }
 
+// Waits, on a thread of its own, for the child it is handed as it goes, so that the window never
+// waits for the child and no zombie is left. It is made before the child starts: a thread the
+// system will not give is then a start that failed, and once the child runs nothing is left that
+// could fail and have the player told of an error about a script that runs.
+class ChildReaper {
+public:
+    ChildReaper() : thread_(Wait, child_.get_future()) {}
+    ChildReaper(const ChildReaper&) = delete;
+    ChildReaper& operator=(const ChildReaper&) = delete;
+    // The thread gets the child, or none when it did not start, and goes on alone.
+    ~ChildReaper() {
+        child_.set_value(started_);
+        thread_.detach();
+    }
+
+    void Reap(pid_t child) { started_ = child; }
+
+private:
+    static void Wait(std::future<pid_t> child) {
+        const pid_t started = child.get();
+        int status = 0;
+        while (started > 0 && ::waitpid(started, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+
+    pid_t started_ = 0;
+    std::promise<pid_t> child_;
+    std::thread thread_;
+};
+
 // Starts `program` (a full path) with `arguments` and `environment` in the working directory and
 // returns at once: 0, or the error that kept it from running. It runs in a session of its own
 // (closing the terminal the program was started from leaves it alone), with default signal
 // handling; no shell ever reads the arguments. posix_spawn does not copy the whole program as
-// fork() would, and the child is reaped by a thread of its own, so the window waits neither for
-// the copy nor for the child, and no zombie is left.
+// fork() would, and a ChildReaper waits for the child.
 int Spawn(const std::string& program, std::vector<std::string> arguments,
           char* const environment[]) {
     std::vector<char*> argv;
@@ -74,6 +106,13 @@ int Spawn(const std::string& program, std::vector<std::string> arguments,
         argv.push_back(argument.data());
     argv.push_back(nullptr);
 
+    // No thread, no start: the player hears why, as of a child the system would not start.
+    std::optional<ChildReaper> reaper;
+    try {
+        reaper.emplace();
+    } catch (const std::system_error& error) {
+        return error.code().value();
+    }
     posix_spawnattr_t attributes;
     if (const int error = ::posix_spawnattr_init(&attributes); error != 0)
         return error;
@@ -95,11 +134,7 @@ int Spawn(const std::string& program, std::vector<std::string> arguments,
     ::posix_spawnattr_destroy(&attributes);
     if (error != 0)
         return error;
-    std::thread([child] {
-        int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
+    reaper->Reap(child);
     return 0;
 }
 

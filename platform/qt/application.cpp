@@ -1,4 +1,5 @@
 #include "platform/error.h"
+#include "platform/program_name.h"
 #include "platform/qt/accessibility.h"
 #include "platform/qt/message_text.h"
 #include "platform/qt/native.h"
@@ -26,8 +27,9 @@ namespace {
 // The names the desktop ties the window to its menu entry by: the X11 window class (from the
 // application name) is the entry's StartupWMClass, and Wayland's app id is the entry's file name.
 void NameApplication() {
-    QApplication::setApplicationName(QStringLiteral("korvo_settings"));
-    QApplication::setDesktopFileName(QStringLiteral("io.github.korvo_settings"));
+    const QString name = QString::fromUtf8(program_name.data(), program_name.size());
+    QApplication::setApplicationName(name);
+    QApplication::setDesktopFileName(QStringLiteral("io.github.") + name);
 }
 
 // What Qt draws itself (an editor's context menu, its buttons' texts) in Russian like the rest of
@@ -83,8 +85,8 @@ void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const Q
 QApplication* StartQt() {
     // Qt keeps argc and argv for the application's whole life.
     static int argc = 1;
-    static char name[] = "korvo_settings";
-    static char* argv[] = {name, nullptr};
+    static std::string name(program_name);
+    static char* argv[] = {name.data(), nullptr};
     const QtMessageHandler earlier = qInstallMessageHandler(HoldStartMessage);
     auto* application = new QApplication(argc, argv);
     qInstallMessageHandler(earlier);

@@ -5,6 +5,7 @@
 #include "tests/posix/save_fixture.h"
 
 #include <functional>
+#include <sstream>
 
 namespace {
 
@@ -123,6 +124,56 @@ TEST_F(SaveFaults, SavesAsAUserKeepingTheModeAndStartsTheScript) {
     // Wine gets the script's full path and runs in the working directory.
     EXPECT_EQ(AwaitRecord(record_, std::chrono::seconds(10)),
               work_.string() + "\nstart\n/unix\n" + (work_ / "command.bat").string() + "\n");
+}
+
+// The processes of `user` that have not ended (a zombie has).
+int LiveProcesses(uid_t user) {
+    int live = 0;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc", error)) {
+        std::ifstream in(entry.path() / "status");
+        std::string state, uid;
+        for (std::string line; std::getline(in, line);) {
+            if (line.starts_with("State:"))
+                state = line;
+            if (line.starts_with("Uid:"))
+                uid = line;
+        }
+        std::istringstream ids(uid.substr(uid.find(':') + 1));
+        uid_t real = 0;
+        live += ids >> real && real == user && state.find('Z') == std::string::npos;
+    }
+    return live;
+}
+
+// With room for one task besides the saver, the system gives either the child that runs the
+// script or the thread that waits for it, not both. A start the player is told failed must not
+// run all the same; one that runs is not reported. The saver's user is one of its own, so that no
+// other process counts against the limit.
+TEST_F(SaveFaults, AScriptReportedAsNotStartedNeverRuns) {
+    const uid_t user = 100000 + static_cast<uid_t>(::getpid()) % 100000;
+    const std::string id = std::to_string(user);
+    Own(work_, user);
+    Script(user);
+
+    const Result r =
+        RunSave({"prlimit", "--nproc=2", "setpriv", "--reuid=" + id, "--regid=" + id,
+                 "--clear-groups", "env", "ASAN_OPTIONS=detect_leaks=0", probe.string()},
+                work_, stubs_, record_);
+    // Whatever the saver started ends before the record is read.
+    for (int i = 0; i < 1000 && LiveProcesses(user) > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(LiveProcesses(user), 0);
+
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(ReadFile(work_ / "settings.xml"),
+              ReadFile(fs::path(KORVO_FIXTURES) / "untouched.xml"));
+    const bool ran = !ReadFile(record_).empty();
+    EXPECT_EQ(ran, r.err.empty()) << r.err;
+    if (!ran) {
+        EXPECT_NE(r.err.find("Системе не хватает памяти или процессов"), std::string::npos)
+            << r.err;
+    }
 }
 
 TEST_F(SaveFaults, ANewFileFollowsTheUmask) {

@@ -34,13 +34,14 @@ struct Start {
     std::string session;
     std::string cwd;
     std::string wineprefix;
-    // LANG, LC_ALL, LC_CTYPE and LC_MESSAGES as it got them, "(unset)" for one it did not get.
+    // LANG, LC_ALL, LC_CTYPE, LC_MESSAGES and LC_TERMINAL (a terminal's, no locale category) as
+    // it got them, "(unset)" for one it did not get.
     std::vector<std::string> locale;
     std::vector<std::string> arguments; // without the program's own name
 };
 
 // A stand-in program `name` in `folder`: each start appends one line to `log` with its pid, its
-// session, its working folder, WINEPREFIX, the locale variables and its arguments, separated by
+// session, its working folder, WINEPREFIX, the LC_ variables and its arguments, separated by
 // tabs. It needs nothing from PATH (only the shell's built-ins), as PATH may hold nothing else.
 inline void WriteStandIn(const fs::path& folder, const std::string& name, const fs::path& log) {
     fs::create_directories(folder);
@@ -49,7 +50,7 @@ inline void WriteStandIn(const fs::path& folder, const std::string& name, const 
            "read -r pid comm state ppid group session rest </proc/$$/stat\n"
            "line=$(printf '%s\\t' \"$$\" \"$session\" \"$PWD\" \"${WINEPREFIX-(unset)}\" "
            "\"${LANG-(unset)}\" \"${LC_ALL-(unset)}\" \"${LC_CTYPE-(unset)}\" "
-           "\"${LC_MESSAGES-(unset)}\" \"$@\")\n"
+           "\"${LC_MESSAGES-(unset)}\" \"${LC_TERMINAL-(unset)}\" \"$@\")\n"
            "printf '%s\\n' \"$line\" >>'"
         << log.string() << "'\n";
     fs::permissions(folder / name, fs::perms::owner_all);
@@ -63,7 +64,7 @@ inline std::vector<Start> ReadStarts(const fs::path& log) {
         std::istringstream split(line);
         for (std::string field; std::getline(split, field, '\t');)
             fields.push_back(field);
-        if (fields.size() < 8) {
+        if (fields.size() < 9) {
             ADD_FAILURE() << "a torn line in " << log << ": " << line;
             continue;
         }
@@ -71,8 +72,8 @@ inline std::vector<Start> ReadStarts(const fs::path& log) {
                           fields[1],
                           fields[2],
                           fields[3],
-                          {fields.begin() + 4, fields.begin() + 8},
-                          {fields.begin() + 8, fields.end()}});
+                          {fields.begin() + 4, fields.begin() + 9},
+                          {fields.begin() + 9, fields.end()}});
     }
     return starts;
 }
@@ -125,8 +126,8 @@ protected:
     }
 
 private:
-    static constexpr const char* kept[] = {"WINEPREFIX", "LANG", "LC_ALL", "LC_CTYPE",
-                                           "LC_MESSAGES"};
+    static constexpr const char* kept[] = {"WINEPREFIX", "LANG",        "LC_ALL",
+                                           "LC_CTYPE",   "LC_MESSAGES", "LC_TERMINAL"};
     std::vector<std::pair<std::string, std::string>> before_;
 };
 
