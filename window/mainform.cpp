@@ -1,6 +1,5 @@
 #include "window/mainform.h"
 
-#include "platform/program_name.h"
 #include "settings/save_command.h"
 #include "settings/selectors.h"
 #include "window/design_size.h"
@@ -63,9 +62,8 @@ const Row mainform_layout::rows[selector_count] = {
 
 namespace {
 
-// 74 blanks carry the program's name and version towards the right-hand end of the footer.
-const std::string footer =
-    "Для Korvo" + std::string(74, ' ') + std::string(program_name) + " v.1.0";
+// 74 blanks carry the name towards the right-hand end of the footer.
+const std::string footer = "Для Korvo" + std::string(74, ' ') + "korvo_settings v.1.0";
 
 void Place(Control& control, const std::string& name, Rectangle bounds, int tab_index) {
     control.SetName(name);
@@ -152,7 +150,7 @@ void mainform::InitializeComponent() {
     SetIcon(resources.GetIcon("$this.Icon"));
     SetMaximizeBox(false);
     SetName("mainform");
-    SetText(std::string(program_name));
+    SetText("korvo_settings");
     ResumeLayout(false);
     PerformLayout();
 }
