@@ -7,10 +7,12 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -334,6 +336,11 @@ std::string FocusedControlName(const platform::Form& form) {
             return control->GetName();
     }
     return {};
+}
+
+std::string SelectedText(const platform::ComboBox& box) {
+    const QLineEdit* editor = static_cast<QComboBox*>(WidgetOf(box))->lineEdit();
+    return editor ? FromQt(editor->selectedText()) : std::string();
 }
 
 namespace {

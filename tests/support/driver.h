@@ -49,6 +49,8 @@ void Click(const platform::Control& control);
 void Wheel(const platform::Control& control, int notches);
 // The name of the control holding the keyboard focus, "" when none of the form's does.
 std::string FocusedControlName(const platform::Form& form);
+// The part of a list's text that its editor shows selected, "" when none.
+std::string SelectedText(const platform::ComboBox& box);
 
 struct Dialog {
     std::string title;

@@ -519,6 +519,17 @@ std::string FocusedControlName(const platform::Form& form) {
     return {};
 }
 
+std::string SelectedText(const platform::ComboBox& box) {
+    DWORD start = 0;
+    DWORD end = 0;
+    ::SendMessageW(WindowOf(box), CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start),
+                   reinterpret_cast<LPARAM>(&end));
+    const std::wstring text = WindowText(WindowOf(box));
+    if (end <= start || start >= text.size())
+        return {};
+    return platform::Narrow(text.substr(start, end - start));
+}
+
 void InstallScriptRecorder(const std::filesystem::path& dir, const std::filesystem::path& record) {
     // Save has cmd start command.bat from the working folder, so the recorder is a command.bat
     // there. cmd reads a script in the console's code page and wants CR LF: the text is kept to
