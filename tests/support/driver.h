@@ -108,6 +108,12 @@ std::string AccessDeniedReason();
 // interface.
 std::string AccessibleName(const platform::Control& control);
 
+// The desktop's colours for the forms created from now on: its own, or a dark scheme whose light
+// colour (the one the main window is painted in) is mid-grey, #979797, with white text, as in
+// qt6ct's "darker" scheme. Returns the desktop's own afterwards with Desktop.
+enum class ColourScheme { Desktop, Dark };
+void UseColourScheme(ColourScheme scheme);
+
 struct Pixels {
     int width = 0;
     int height = 0;
