@@ -89,11 +89,16 @@ struct ComboBoxNative : Control::Native {
     }
 
     void FocusLeft() override {
-        // The list's editor keeps its text selected when the focus leaves (Wine draws it so), and
-        // every list a round of Tab passed through would look focused. Tab into it selects the
-        // text again.
+        // Only the list with the focus shows its text selected, so the player sees where typing
+        // goes: the editor would keep its selection when the focus leaves (Wine draws it so), and
+        // Tab into the list does not always select it again. Wine also tells of the focus moving
+        // between the box and its own editor, which is no leaving.
+        HWND focus = ::GetFocus();
+        if (focus == hwnd || ::IsChild(hwnd, focus))
+            return;
         ::SendMessageW(hwnd, CB_SETEDITSEL, 0, MAKELPARAM(0xFFFF, 0));
     }
+    void FocusArrived() override { ::SendMessageW(hwnd, CB_SETEDITSEL, 0, MAKELPARAM(0, 0xFFFF)); }
 
     void Place(Rectangle bounds, HFONT font) override {
         // A combo box's window height includes its dropped list of eight lines; the box itself

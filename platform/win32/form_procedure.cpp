@@ -39,6 +39,8 @@ void Command(WPARAM wparam, LPARAM lparam) {
     // The codes overlap between classes; each kind of control answers only its own.
     if (HIWORD(wparam) == BN_CLICKED)
         from->GetNative()->Pressed();
+    else if (HIWORD(wparam) == CBN_SETFOCUS)
+        from->GetNative()->FocusArrived();
     else if (HIWORD(wparam) == CBN_KILLFOCUS)
         from->GetNative()->FocusLeft();
 }

@@ -41,7 +41,8 @@ struct Control::Native {
     virtual void Place(Rectangle bounds, HFONT font);
     // The control's window was pressed (a click, or Enter while it has the focus).
     virtual void Pressed() {}
-    // The control's window has given up the keyboard focus.
+    // The control's window has taken, or given up, the keyboard focus.
+    virtual void FocusArrived() {}
     virtual void FocusLeft() {}
     // The brush a static control paints its background with, its colours set in `dc`; null
     // leaves the colours to the system.
