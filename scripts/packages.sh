@@ -24,6 +24,9 @@ KORVO_PACKAGE_PACKAGES="$KORVO_RUN_PACKAGES dpkg-dev file git zip binutils xz-ut
 # Tahoma), icoutils (wrestool reads the exe's resources back), the checkers of the .deb, its manual
 # pages and the Windows zip, and diffoscope to show where two builds of the packages differ.
 # python3-xlib runs the test's clipboard manager, xclip reads the clipboard.
+# weston is a Wayland desktop to run the program on, with Qt's Wayland plugin (qt6-wayland); qt6ct
+# and qt6-gtk-platformtheme are the Qt platform themes that bring a desktop's dark palettes (qt6ct's
+# "darker" scheme, GTK's Adwaita:dark) which the captions are measured under.
 # fonts-dejavu-extra has DejaVu Sans Condensed, the narrow desktop font the window is tried at: a
 # narrow font with Cyrillic that leaves fontconfig's sans-serif at DejaVu Sans, which is what Wine
 # draws with when a prefix has no Tahoma.
@@ -35,7 +38,8 @@ KORVO_TEST_PACKAGES="$KORVO_PACKAGE_PACKAGES libgtest-dev googletest strace util
   xvfb xauth xdotool x11-utils imagemagick xfonts-base libx11-dev icoutils
   dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 wine wine64 fonts-wine
   desktop-file-utils appstream unzip lintian man-db diffoscope-minimal python3-xlib xclip
-  fonts-dejavu-extra fusefat dosfstools exfat-fuse exfatprogs ntfs-3g fuse3"
+  fonts-dejavu-extra fusefat dosfstools exfat-fuse exfatprogs ntfs-3g fuse3
+  weston qt6-wayland qt6ct qt6-gtk-platformtheme"
 
 korvo_install() {
     local missing=()

@@ -3,6 +3,7 @@
 #include "platform/qt/accessibility.h"
 #include "platform/qt/message_text.h"
 #include "platform/qt/native.h"
+#include "platform/qt/title_bar.h"
 #include "platform/texts.h"
 
 #include <QApplication>
@@ -159,6 +160,7 @@ DialogResult MessageBox::Show(const std::string& text, const std::string& captio
     StartApplication();
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(ToQt(caption));
+    GiveTitleBar(box, false);
     // Plain text: the line feeds and the blanks around them are shown as they are.
     SetMessageText(box, text);
     box.setIcon(QMessageBox::NoIcon);

@@ -14,22 +14,6 @@
 
 namespace platform {
 
-QColor ToQt(Color color) {
-    switch (color) {
-    case Color::White:
-        return Qt::white;
-    case Color::Black:
-        return Qt::black;
-    case Color::ButtonHighlight:
-        // The light edge of a raised button in the style's palette: white in the classic look.
-        return QApplication::palette().color(QPalette::Light);
-    case Color::Default:
-    case Color::Transparent:
-        break;
-    }
-    return {};
-}
-
 Control::Native::~Native() {
     delete widget.data();
 }

@@ -1,5 +1,6 @@
 #include "platform/qt/message_text.h"
 #include "platform/qt/native.h"
+#include "platform/qt/title_bar.h"
 #include "platform/texts.h"
 #include "platform/toolkit.h"
 
@@ -12,6 +13,7 @@ namespace platform::toolkit {
 bool AskToContinue(const std::string& message) {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(ToQt(texts::error_title));
+    GiveTitleBar(box, false);
     box.setIcon(QMessageBox::Critical);
     SetMessageText(box, texts::ErrorDialogText(message));
     QPushButton* resume = box.addButton(ToQt(texts::error_continue), QMessageBox::AcceptRole);

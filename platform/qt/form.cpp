@@ -1,6 +1,7 @@
 #include "platform/error.h"
 #include "platform/layout.h"
 #include "platform/qt/native.h"
+#include "platform/qt/title_bar.h"
 #include "platform/texts.h"
 
 #include <QApplication>
@@ -37,14 +38,16 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         const QSize own = picture_.OwnSize();
+        const QRect client = contentsRect(); // below the title bar where the program draws one
         Rectangle where{0, 0, own.width(), own.height()};
         if (layout_ == ImageLayout::Zoom)
-            where = ZoomRectangle({own.width(), own.height()}, {width(), height()});
+            where = ZoomRectangle({own.width(), own.height()}, {client.width(), client.height()});
         if (where.Width <= 0 || where.Height <= 0)
             return;
         // Drawn as it is: the backing store takes premultiplied ARGB32 without a conversion.
         QPainter painter(this);
-        painter.drawImage(where.X, where.Y, picture_.At({where.Width, where.Height}));
+        painter.drawImage(client.x() + where.X, client.y() + where.Y,
+                          picture_.At({where.Width, where.Height}));
     }
 
     void closeEvent(QCloseEvent* event) override {
@@ -73,6 +76,9 @@ void ApplyWindowFlags(QWidget& window, FormBorderStyle border, bool maximize_box
                             Qt::WindowCloseButtonHint;
     if (maximize_box && border == FormBorderStyle::Sizable)
         flags |= Qt::WindowMaximizeButtonHint;
+    // Qt keeps no frameless window that names boxes: the program's own title bar draws them.
+    if (DrawsOwnTitleBars())
+        flags = Qt::Window | Qt::FramelessWindowHint;
     const bool visible = window.isVisible();
     window.setWindowFlags(flags);
     if (visible)
@@ -101,6 +107,8 @@ Form::Form() : native_(new Native) {
     auto* window = new FormWindow(*this);
     native_->window = window;
     ApplyWindowFlags(*window, FormBorderStyle::Sizable, true);
+    // The window's boxes: minimise and close.
+    GiveTitleBar(*window, true);
 }
 
 void Form::ReleaseNative(Control& control) {
@@ -134,18 +142,21 @@ void Form::AttachNative(Control& control) {
 
 void Form::PlaceNative(Control& control, Rectangle bounds) {
     QWidget* widget = control.native_->widget.data();
-    if (widget)
-        widget->setGeometry(bounds.X, bounds.Y, bounds.Width, bounds.Height);
+    if (!widget)
+        return;
+    const int top = widget->parentWidget() ? widget->parentWidget()->contentsMargins().top() : 0;
+    widget->setGeometry(bounds.X, top + bounds.Y, bounds.Width, bounds.Height);
 }
 
 void Form::SizeNative(Size size) {
     FormWindow* window = WindowOf(*this);
     if (!window)
         return;
+    const int height = window->contentsMargins().top() + size.Height;
     if (IsFixed(*window))
-        window->setFixedSize(size.Width, size.Height);
+        window->setFixedSize(size.Width, height);
     else
-        window->resize(size.Width, size.Height);
+        window->resize(size.Width, height);
 }
 
 Size Form::MeasureLetters() const {
@@ -158,11 +169,14 @@ Size Form::MeasureLetters() const {
 
 void Form::SetBackColor(Color color) {
     if (FormWindow* window = WindowOf(*this)) {
+        const QPalette desktop = QApplication::palette();
+        const QColor back = color == Color::Default || color == Color::Transparent
+                                ? desktop.color(QPalette::Window)
+                                : ToQt(color);
         QPalette palette = window->palette();
-        if (color == Color::Default || color == Color::Transparent)
-            palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
-        else
-            palette.setColor(QPalette::Window, ToQt(color));
+        palette.setColor(QPalette::Window, back);
+        palette.setColor(QPalette::WindowText,
+                         ReadableOn(desktop.color(QPalette::WindowText), back));
         window->setPalette(palette);
     }
 }

@@ -62,6 +62,8 @@ inline std::string FromQt(const QString& text) {
 }
 // An invalid colour for Default and Transparent, which keep the inherited palette.
 QColor ToQt(Color color);
+// `text` where it is readable over `back`, else black or white, whichever stands out more.
+QColor ReadableOn(const QColor& text, const QColor& back);
 
 // The PNG decoded, premultiplied for drawing. Throws platform::Error when it is not a PNG.
 QImage DecodePng(std::string_view png);

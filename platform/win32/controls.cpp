@@ -1,3 +1,4 @@
+#include "platform/contrast.h"
 #include "platform/toolkit.h"
 #include "platform/win32/accessibility.h"
 #include "platform/win32/native.h"
@@ -12,12 +13,27 @@ constexpr DWORD child_style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
 
 struct LabelNative : Control::Native {
     using Native::Native;
+
+    // A colour scheme's button text is made for its button face; over the lighter colour the form
+    // is painted in (mid-grey in a dark scheme) a label without a colour of its own keeps readable.
+    COLORREF TextColour(COLORREF back) const {
+        const Color fore = control->GetForeColor();
+        const COLORREF text = ColorValue(fore, COLOR_BTNTEXT);
+        if (fore != Color::Default)
+            return text;
+        const auto rgb = [](COLORREF c) { return Rgb{GetRValue(c), GetGValue(c), GetBValue(c)}; };
+        const Rgb readable = ReadableText(rgb(text), rgb(back));
+        return RGB(readable.red, readable.green, readable.blue);
+    }
+
     const wchar_t* WindowClass() const override { return L"STATIC"; }
     DWORD Style() const override { return child_style | SS_LEFTNOWORDWRAP | SS_NOPREFIX; }
 
     HBRUSH Colours(const Form::Native& form, HDC dc) override {
-        ::SetTextColor(dc, ColorValue(control->GetForeColor(), COLOR_BTNTEXT));
         const Color back = control->GetBackColor();
+        const Color fill =
+            back == Color::Default || back == Color::Transparent ? form.back_color : back;
+        ::SetTextColor(dc, TextColour(ColorValue(fill, COLOR_BTNFACE)));
         if (back == Color::Transparent) {
             // The label shows what lies behind it: the form's own background, from the same spot.
             ::SetBkMode(dc, TRANSPARENT);
@@ -29,7 +45,6 @@ struct LabelNative : Control::Native {
             return ColorBrush(form.back_color, COLOR_BTNFACE);
         }
         // A label without a colour of its own takes the form's and fills its rectangle with it.
-        const Color fill = back == Color::Default ? form.back_color : back;
         ::SetBkMode(dc, OPAQUE);
         ::SetBkColor(dc, ColorValue(fill, COLOR_BTNFACE));
         return ColorBrush(fill, COLOR_BTNFACE);
@@ -72,6 +87,18 @@ struct ComboBoxNative : Control::Native {
         if (index < 0)
             ::SetWindowTextW(hwnd, Widen(new_text).c_str());
     }
+
+    void FocusLeft() override {
+        // Only the list with the focus shows its text selected, so the player sees where typing
+        // goes: the editor would keep its selection when the focus leaves (Wine draws it so), and
+        // Tab into the list does not always select it again. Wine also tells of the focus moving
+        // between the box and its own editor, which is no leaving.
+        HWND focus = ::GetFocus();
+        if (focus == hwnd || ::IsChild(hwnd, focus))
+            return;
+        ::SendMessageW(hwnd, CB_SETEDITSEL, 0, MAKELPARAM(0xFFFF, 0));
+    }
+    void FocusArrived() override { ::SendMessageW(hwnd, CB_SETEDITSEL, 0, MAKELPARAM(0, 0xFFFF)); }
 
     void Place(Rectangle bounds, HFONT font) override {
         // A combo box's window height includes its dropped list of eight lines; the box itself

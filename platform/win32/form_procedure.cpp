@@ -33,9 +33,16 @@ void Command(WPARAM wparam, LPARAM lparam) {
                 focused->GetNative()->Pressed();
         return;
     }
-    if (HIWORD(wparam) == BN_CLICKED && lparam)
-        if (Control* clicked = ControlFromWindow(reinterpret_cast<HWND>(lparam)))
-            clicked->GetNative()->Pressed();
+    Control* from = lparam ? ControlFromWindow(reinterpret_cast<HWND>(lparam)) : nullptr;
+    if (!from)
+        return;
+    // The codes overlap between classes; each kind of control answers only its own.
+    if (HIWORD(wparam) == BN_CLICKED)
+        from->GetNative()->Pressed();
+    else if (HIWORD(wparam) == CBN_SETFOCUS)
+        from->GetNative()->FocusArrived();
+    else if (HIWORD(wparam) == CBN_KILLFOCUS)
+        from->GetNative()->FocusLeft();
 }
 
 // Keeps the focus across deactivation; false when the system should go on with the message.

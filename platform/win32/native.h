@@ -41,6 +41,9 @@ struct Control::Native {
     virtual void Place(Rectangle bounds, HFONT font);
     // The control's window was pressed (a click, or Enter while it has the focus).
     virtual void Pressed() {}
+    // The control's window has taken, or given up, the keyboard focus.
+    virtual void FocusArrived() {}
+    virtual void FocusLeft() {}
     // The brush a static control paints its background with, its colours set in `dc`; null
     // leaves the colours to the system.
     virtual HBRUSH Colours(const Form::Native& /*form*/, HDC /*dc*/) { return nullptr; }

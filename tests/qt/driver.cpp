@@ -7,11 +7,14 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPalette>
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
@@ -334,6 +337,30 @@ std::string FocusedControlName(const platform::Form& form) {
             return control->GetName();
     }
     return {};
+}
+
+namespace {
+std::optional<QPalette> desktop_palette;
+} // namespace
+
+void UseColourScheme(ColourScheme scheme) {
+    if (!desktop_palette)
+        desktop_palette = QApplication::palette();
+    if (scheme == ColourScheme::Desktop) {
+        QApplication::setPalette(*desktop_palette);
+        return;
+    }
+    QPalette dark(QColor(0x40, 0x40, 0x40), QColor(0x2d, 0x2d, 0x2d));
+    dark.setColor(QPalette::Light, QColor(0x97, 0x97, 0x97));
+    for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        dark.setColor(role, Qt::white);
+    dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    QApplication::setPalette(dark);
+}
+
+std::string SelectedText(const platform::ComboBox& box) {
+    const QLineEdit* editor = static_cast<QComboBox*>(WidgetOf(box))->lineEdit();
+    return editor ? FromQt(editor->selectedText()) : std::string();
 }
 
 namespace {

@@ -49,6 +49,8 @@ void Click(const platform::Control& control);
 void Wheel(const platform::Control& control, int notches);
 // The name of the control holding the keyboard focus, "" when none of the form's does.
 std::string FocusedControlName(const platform::Form& form);
+// The part of a list's text that its editor shows selected, "" when none.
+std::string SelectedText(const platform::ComboBox& box);
 
 struct Dialog {
     std::string title;
@@ -105,6 +107,12 @@ std::string AccessDeniedReason();
 // What a screen reader announces the control by, read through the toolkit's own accessibility
 // interface.
 std::string AccessibleName(const platform::Control& control);
+
+// The desktop's colours for the forms created from now on: its own, or a dark scheme whose light
+// colour (the one the main window is painted in) is mid-grey, #979797, with white text, as in
+// qt6ct's "darker" scheme. Returns the desktop's own afterwards with Desktop.
+enum class ColourScheme { Desktop, Dark };
+void UseColourScheme(ColourScheme scheme);
 
 struct Pixels {
     int width = 0;

@@ -13,6 +13,7 @@
 #include <cwchar>
 #include <exception>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -517,6 +518,39 @@ std::string FocusedControlName(const platform::Form& form) {
         if (control == focused)
             return control->GetName();
     return {};
+}
+
+namespace {
+// The system colours a dark scheme changes, as a player's HKCU\Control Panel\Colors sets them.
+constexpr int scheme_elements[] = {COLOR_BTNFACE,  COLOR_BTNTEXT,    COLOR_BTNHIGHLIGHT,
+                                   COLOR_WINDOW,   COLOR_WINDOWTEXT, COLOR_3DLIGHT,
+                                   COLOR_BTNSHADOW};
+constexpr COLORREF dark_scheme[] = {RGB(45, 45, 45), RGB(255, 255, 255), RGB(151, 151, 151),
+                                    RGB(30, 30, 30), RGB(255, 255, 255), RGB(90, 90, 90),
+                                    RGB(20, 20, 20)};
+} // namespace
+
+void UseColourScheme(ColourScheme scheme) {
+    static COLORREF desktop[std::size(scheme_elements)] = {};
+    static bool kept = false;
+    if (!kept) {
+        for (std::size_t i = 0; i < std::size(scheme_elements); ++i)
+            desktop[i] = ::GetSysColor(scheme_elements[i]);
+        kept = true;
+    }
+    ::SetSysColors(static_cast<int>(std::size(scheme_elements)), scheme_elements,
+                   scheme == ColourScheme::Dark ? dark_scheme : desktop);
+}
+
+std::string SelectedText(const platform::ComboBox& box) {
+    DWORD start = 0;
+    DWORD end = 0;
+    ::SendMessageW(WindowOf(box), CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start),
+                   reinterpret_cast<LPARAM>(&end));
+    const std::wstring text = WindowText(WindowOf(box));
+    if (end <= start || start >= text.size())
+        return {};
+    return platform::Narrow(text.substr(start, end - start));
 }
 
 void InstallScriptRecorder(const std::filesystem::path& dir, const std::filesystem::path& record) {

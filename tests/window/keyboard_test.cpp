@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Korvo_settings {
@@ -37,6 +38,21 @@ TEST_F(Window, TabAndShiftTabVisitTheControlsInTabOrderAndWrap) {
         seen.push_back(FocusedControlName(form));
     }
     EXPECT_EQ(seen, std::vector<std::string>(forward.rbegin(), forward.rend()));
+}
+
+// Only the focused list shows its text selected, so the player sees where typing goes: after a
+// whole round of Tab every list has had the focus once, and has given up its selection with it.
+TEST_F(Window, AfterARoundOfTabOnlyTheFocusedListShowsItsTextSelected) {
+    mainform form;
+    Show(form);
+    for (int i = 0; i < 8; ++i)
+        Press(Key::Tab);
+    ASSERT_EQ(FocusedControlName(form), "water");
+    const std::vector<std::pair<const char*, const char*>> expected = {
+        {"shadow_enable", ""}, {"grass", ""}, {"texture", ""},
+        {"water", "..."},      {"vsync", ""}, {"directx", ""}};
+    for (const auto& [name, selected] : expected)
+        EXPECT_EQ(SelectedText(Find<ComboBox>(form, name)), selected) << name;
 }
 
 // The wheel over a list that lacks the focus changes nothing: two notches over "texture", while

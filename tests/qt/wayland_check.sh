@@ -1,0 +1,139 @@
+#!/bin/sh
+# The whole program on Wayland, under Debian's weston (on its X11 backend, inside a virtual X
+# display of the check's own, so that xdotool's input reaches it), with Qt's Wayland plugin: each
+# title bar shows the boxes its window has (the main window minimise and close, the dialogs close
+# alone), every box is pressed once, and after each press the program still runs and its window
+# still answers. Save, About, the error dialog and the notice about command.bat run there too.
+# usage: wayland_check.sh PROGRAM
+set -u
+program=$(realpath "$1")
+bars="python3 $(cd "$(dirname "$0")" && pwd)/title_bars.py"
+
+. "$(dirname "$0")/whole_program.sh"
+
+korvo_needs Xvfb xdotool weston import xdpyinfo python3
+[ -f /usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so ] ||
+    fail "Qt's Wayland plugin (qt6-wayland) is not installed"
+korvo_make_work
+korvo_display
+weston_pid=
+korvo_more_cleanup() {
+    [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null
+}
+export XDG_RUNTIME_DIR="$work/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+weston --backend=x11-backend.so --socket=korvo --width=1000 --height=700 --idle-time=0 \
+    >"$work/weston.log" 2>&1 &
+weston_pid=$!
+tries=0
+until [ -S "$XDG_RUNTIME_DIR/korvo" ]; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 100 ] || fail "weston did not start: $(cat "$work/weston.log")"
+    sleep 0.1
+done
+export WAYLAND_DISPLAY=korvo QT_QPA_PLATFORM=wayland
+
+# A bar as "x y width height", waited for; SKIP_Y leaves out a bar whose top is on that row, and
+# HEIGHT, where given, is the bar's height (the main window's: every bar has the same).
+bar() {
+    xdotool mousemove 995 695 # weston draws the pointer into what the screenshot shows
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+        found=$($bars find "${1:--1}" ${2:-})
+        [ -n "$found" ] && { echo "$found"; return; }
+        sleep 0.5
+    done
+}
+# Presses box N of the bar "x y w h", counted from the right (0 is close).
+press() {
+    set -- $1 "$2"
+    margin=$(($4 / 5))
+    side=$(($4 - 2 * margin))
+    xdotool mousemove $(($1 + $3 - margin - $5 * (side + margin) - side / 2)) $(($2 + margin + side / 2)) \
+        click 1
+    sleep 1
+}
+running() {
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended after $1: $(cat "$work/program.log")"
+}
+keys() {
+    xdotool key --delay 100 "$@"
+    sleep 1
+}
+
+mkdir "$work/cwd"
+cd "$work/cwd" || fail "no working directory"
+"$program" >"$work/program.log" 2>&1 &
+program_pid=$!
+
+main=$(bar)
+[ -n "$main" ] || fail "the window did not open on Wayland: $(cat "$work/program.log")"
+[ "$($bars boxes $main)" = "minimise close" ] || fail "main window's boxes: $($bars boxes $main)"
+main_y=${main#* }
+main_y=${main_y%% *}
+height=${main##* }
+# The keyboard goes where weston's focus is: a click on the window's blank left edge, below its
+# captions, gives it the window (xdotool's keys reach weston through its X window).
+set -- $main
+xdotool mousemove $(($1 + 3)) $(($2 + $4 + 40)) click 1
+sleep 0.5
+
+# About, from the keyboard: its bar has close alone, which closes it.
+keys Tab Tab Tab Tab Tab Tab Tab space
+about=$(bar "$main_y" "$height")
+[ -n "$about" ] || fail "About did not open"
+[ "$($bars boxes $about)" = "close" ] || fail "About's boxes: $($bars boxes $about)"
+press "$about" 0
+running "About's close box"
+[ -z "$($bars find "$main_y" "$height")" ] || fail "About did not close"
+
+# Save where settings.xml is a folder: the error dialog, closed by its close box, continues.
+mkdir settings.xml
+keys shift+Tab shift+Tab shift+Tab space
+error=$(bar "$main_y" "$height")
+[ -n "$error" ] || fail "the error dialog did not open"
+[ "$($bars boxes $error)" = "close" ] || fail "the error dialog's boxes: $($bars boxes $error)"
+press "$error" 0
+running "the error dialog's close box"
+[ -z "$($bars find "$main_y" "$height")" ] || fail "the error dialog did not close"
+
+# Save again: the file is written and, command.bat missing, the notice says so; its close box.
+rmdir settings.xml
+keys space
+[ -f settings.xml ] || fail "Save wrote no settings.xml after the error dialog"
+notice=$(bar "$main_y" "$height")
+[ -n "$notice" ] || fail "the notice about command.bat did not open"
+[ "$($bars boxes $notice)" = "close" ] || fail "the notice's boxes: $($bars boxes $notice)"
+press "$notice" 0
+running "the notice's close box"
+
+# Minimise: the window goes, and weston's window switcher (Super+Tab) brings it back, still
+# answering: Space presses Save, which has the focus, and the notice opens again.
+press "$main" 1
+running "minimise"
+[ -z "$($bars find)" ] || fail "the window did not minimise"
+xdotool keydown super key Tab keyup super
+main=$(bar)
+[ -n "$main" ] || fail "the minimised window did not come back"
+main_y=${main#* }
+main_y=${main_y%% *}
+rm settings.xml
+keys space
+[ -f settings.xml ] || fail "Save wrote nothing after the window came back"
+[ -n "$(bar "$main_y" "$height")" ] || fail "the notice did not open after the window came back"
+keys Escape
+running "the notice's Escape"
+
+# The main window's close box ends the program, with code 0.
+press "$main" 0
+tries=0
+while kill -0 "$program_pid" 2>/dev/null; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 50 ] || fail "the close box did not end the program"
+    sleep 0.1
+done
+wait "$program_pid"
+status=$?
+program_pid=
+[ "$status" -eq 0 ] || fail "exit code $status: $(cat "$work/program.log")"
+grep -q "Protocol error" "$work/program.log" && fail "$(cat "$work/program.log")"
+echo "title bars: main window minimise close; About, error dialog, notice close; every box pressed"
