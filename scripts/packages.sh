@@ -26,12 +26,12 @@ KORVO_PACKAGE_PACKAGES="$KORVO_RUN_PACKAGES dpkg-dev file git zip binutils xz-ut
 # python3-xlib runs the test's clipboard manager, xclip reads the clipboard.
 # fonts-dejavu-extra has DejaVu Sans Condensed, the narrow desktop font the window is tried at: a
 # narrow font with Cyrillic that leaves fontconfig's sans-serif at DejaVu Sans, which is what Wine
-# draws with when a prefix has no Tahoma.
+# draws with when a prefix has no Tahoma. lld links the Linux test programs in a third of ld's time.
 KORVO_TEST_PACKAGES="$KORVO_PACKAGE_PACKAGES libgtest-dev googletest strace util-linux acl attr e2fsprogs clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick xfonts-base libx11-dev icoutils
   dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 wine wine64 fonts-wine
   desktop-file-utils appstream unzip lintian man-db diffoscope-minimal python3-xlib xclip
-  fonts-dejavu-extra"
+  fonts-dejavu-extra lld"
 
 korvo_install() {
     local missing=()
