@@ -93,4 +93,5 @@ for id in "${slot_ids[@]}"; do
 done
 wait "${warming[@]}"
 
-ctest --preset windows -j "$slots" --resource-spec-file "$spec"
+# Arguments go to ctest, e.g. -R to run some of the tests.
+ctest --preset windows -j "$slots" --resource-spec-file "$spec" "$@"
