@@ -10,7 +10,7 @@
 # Prints ctest's summary; exits non-zero when anything fails.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-cd "$root"
+cd "$root" || exit 1
 
 cmake --preset windows >/dev/null || exit 1
 cmake --build --preset windows || exit 1
