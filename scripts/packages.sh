@@ -29,7 +29,7 @@ KORVO_PACKAGE_PACKAGES="$KORVO_RUN_PACKAGES dpkg-dev file git zip binutils xz-ut
 # "darker" scheme, GTK's Adwaita:dark) which the captions are measured under.
 # fonts-dejavu-extra has DejaVu Sans Condensed, the narrow desktop font the window is tried at: a
 # narrow font with Cyrillic that leaves fontconfig's sans-serif at DejaVu Sans, which is what Wine
-# draws with when a prefix has no Tahoma.
+# draws with when a prefix has no Tahoma. lld links the Linux test programs in a third of ld's time.
 # The file systems of a player's stick or Windows disk, mounted through FUSE in a test's own folder
 # (the kernel's vfat, exfat and ntfs3 may be missing where the suite runs): fusefat with mkfs.fat
 # from dosfstools, exfat-fuse with exfatprogs' mkfs.exfat, ntfs-3g (mkntfs is in it), and fuse3
@@ -38,7 +38,7 @@ KORVO_TEST_PACKAGES="$KORVO_PACKAGE_PACKAGES libgtest-dev googletest strace util
   xvfb xauth xdotool x11-utils imagemagick xfonts-base libx11-dev icoutils
   dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 wine wine64 fonts-wine
   desktop-file-utils appstream unzip lintian man-db diffoscope-minimal python3-xlib xclip
-  fonts-dejavu-extra fusefat dosfstools exfat-fuse exfatprogs ntfs-3g fuse3
+  fonts-dejavu-extra lld fusefat dosfstools exfat-fuse exfatprogs ntfs-3g fuse3
   weston qt6-wayland qt6ct qt6-gtk-platformtheme"
 
 korvo_install() {

@@ -4,10 +4,13 @@
 # KORVO_WINE_PREFIX, where set: ./test shares one prefix among its suites), and a second one
 # without Tahoma, as a player's prefix is, in build/windows/wineprefix-without-tahoma (or in
 # KORVO_WINE_PREFIX_WITHOUT_TAHOMA) for the window tests at the desktop's fonts.
+# The tests run as many at a time as the machine has processors, two at least, each test that
+# starts Wine in a slot of its own (tests/win32/wine_slot.sh): a virtual display and a copy of the
+# prefix, handed out by ctest from the resource spec written here.
 # Prints ctest's summary; exits non-zero when anything fails.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-cd "$root"
+cd "$root" || exit 1
 
 cmake --preset windows >/dev/null || exit 1
 cmake --build --preset windows || exit 1
@@ -17,22 +20,78 @@ cmake --build --preset windows || exit 1
 korvo_xvfb_pid=
 KORVO_WINE_PREFIX_WITHOUT_TAHOMA=${KORVO_WINE_PREFIX_WITHOUT_TAHOMA:-$root/build/windows/wineprefix-without-tahoma}
 export KORVO_WINE_PREFIX_WITHOUT_TAHOMA
+prefix=${KORVO_WINE_PREFIX:-$root/build/windows/wineprefix}
+slots=$(nproc)
+[ "$slots" -ge 2 ] || slots=2
+KORVO_WINE_SLOTS=$root/build/windows/wine-slots
+export KORVO_WINE_SLOTS
+slot_ids=()
+slot_xvfb_pids=()
+for ((i = 0; i < slots; i++)); do slot_ids+=("s$i"); done
+
 cleanup() {
     wineserver -k 2>/dev/null
     WINEPREFIX=$KORVO_WINE_PREFIX_WITHOUT_TAHOMA wineserver -k 2>/dev/null
-    [ -n "$korvo_xvfb_pid" ] && kill "$korvo_xvfb_pid" 2>/dev/null && wait "$korvo_xvfb_pid" 2>/dev/null
+    for id in "${slot_ids[@]}"; do
+        WINEPREFIX="$prefix-$id" wineserver -k 2>/dev/null
+    done
+    for pid in $korvo_xvfb_pid "${slot_xvfb_pids[@]}"; do
+        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    done
 }
 trap cleanup EXIT
 
 # The second prefix first, in a subshell: the environment stays the first one's.
 (korvo_wine_prefix "$KORVO_WINE_PREFIX_WITHOUT_TAHOMA" without-tahoma) || exit 1
-korvo_wine_prefix "${KORVO_WINE_PREFIX:-$root/build/windows/wineprefix}" || exit 1
+korvo_wine_prefix "$prefix" || exit 1
+
+# Each slot: its own copy of the prefix (made again when the prefix is newer) and its own display.
+rm -rf "$KORVO_WINE_SLOTS"
+mkdir -p "$KORVO_WINE_SLOTS" || exit 1
+for id in "${slot_ids[@]}"; do
+    copy="$prefix-$id"
+    if [ ! -f "$copy/.korvo-ready" ] || [ "$prefix/.korvo-ready" -nt "$copy/.korvo-ready" ]; then
+        echo "Copying the Wine prefix to $copy"
+        rm -rf "$copy"
+        cp -a "$prefix" "$copy" || exit 1
+        touch "$copy/.korvo-ready"
+    fi
+    korvo_start_xvfb || exit 1
+    slot_xvfb_pids+=("$korvo_xvfb_pid")
+    korvo_xvfb_pid=
+    mkdir "$KORVO_WINE_SLOTS/$id" && echo "$DISPLAY" >"$KORVO_WINE_SLOTS/$id/display" &&
+        ln -s "$copy" "$KORVO_WINE_SLOTS/$id/prefix" || exit 1
+done
+spec="$KORVO_WINE_SLOTS/resources.json"
+{
+    printf '{"version": {"major": 1, "minor": 0}, "local": [{"wine_slot": ['
+    for ((i = 0; i < slots; i++)); do
+        [ "$i" -eq 0 ] || printf ', '
+        printf '{"id": "%s", "slots": 1}' "${slot_ids[$i]}"
+    done
+    printf ']}]}\n'
+} >"$spec"
+
+# Ctest asks every test program for its list of tests before it starts any, in the first prefix,
+# on a display of its own.
 korvo_start_xvfb || exit 1
 
-# Keep one Wine running for the whole suite: ctest asks every test program for its list of tests
-# before it starts, and a cold start of Wine would not answer in time.
+# Keep one Wine running in every prefix for the whole suite: a cold start of Wine takes seconds,
+# and the listing would not answer in time. All of them at once, as the tests run later.
+warming=()
 wineserver -p
-wine cmd /c exit >/dev/null 2>&1
+wine cmd /c exit >/dev/null 2>&1 &
+warming+=($!)
+for id in "${slot_ids[@]}"; do
+    (
+        export WINEPREFIX="$prefix-$id" DISPLAY
+        DISPLAY=$(cat "$KORVO_WINE_SLOTS/$id/display")
+        wineserver -p
+        wine cmd /c exit >/dev/null 2>&1
+    ) &
+    warming+=($!)
+done
+wait "${warming[@]}"
 
-# One test at a time: the window tests need the keyboard focus for themselves.
-ctest --preset windows
+# Arguments go to ctest, e.g. -R to run some of the tests.
+ctest --preset windows -j "$slots" --resource-spec-file "$spec" "$@"

@@ -9,6 +9,7 @@
 # case that cannot set up its fault fails.
 # Usage: save_faults.sh save_probe.exe saver.exe fixtures-folder   (in test-windows.sh's Wine)
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/traced_server.sh"
 probe=$1
 saver=$2
 fixtures=$3
@@ -144,7 +145,7 @@ wineserver -k
 wineserver -w
 (strace -f -qq -o /dev/null -e trace=rename,renameat,renameat2 \
     -e inject=rename,renameat,renameat2:signal=KILL:when=1 wineserver -f -p >/dev/null 2>&1 &)
-sleep 1
+wait_for_traced_server || fail "no server under strace"
 (cd "$work" && timeout 60 wine "$probe") >"$root.out" 2>&1
 end_orphans
 wineserver -p 2>/dev/null

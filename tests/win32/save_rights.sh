@@ -8,6 +8,7 @@
 # never widens. A case that cannot set up its descriptor fails.
 # Usage: save_rights.sh save_probe.exe rights.exe fixtures-folder   (in test-windows.sh's Wine)
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/traced_server.sh"
 probe=$1
 rights=$2
 fixtures=$3
@@ -90,7 +91,7 @@ wineserver -k
 wineserver -w
 (strace -f -qq -o /dev/null -e trace=fchmod,chmod,fchmodat -e inject=fchmod,chmod,fchmodat:error=EPERM \
     wineserver -f -p >/dev/null 2>&1 &)
-sleep 1
+wait_for_traced_server || fail "no server under strace"
 save
 [ "$rc" -eq 1 ] || fail "exit code $rc, not 1: $err"
 grep -qF "Не удалось сохранить файл \"$file\": новому файлу не удалось дать права доступа старого (" \
