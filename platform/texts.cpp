@@ -124,11 +124,17 @@ std::string MissingResource(const std::string& name, const std::string& owner) {
     return "В программе нет ресурса \"" + name + "\" окна " + owner + ".";
 }
 
-std::string BrokenPicture(const std::string& detail) {
-    std::string text = "Не удалось прочитать рисунок окна";
-    if (!detail.empty())
-        text += " (" + detail + ")";
-    return text + ".";
+std::string BrokenPicture(PictureStep step) {
+    const std::string text = "Не удалось прочитать рисунок окна: ";
+    switch (step) {
+    case PictureStep::Header:
+        return text + "это не рисунок PNG.";
+    case PictureStep::Pixels:
+        return text + "рисунок PNG повреждён.";
+    case PictureStep::Scaling:
+        break;
+    }
+    return text + "не удалось изменить его размер.";
 }
 
 const char* const window_not_created = "Не удалось создать окно программы.";

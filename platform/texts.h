@@ -74,8 +74,10 @@ std::string SavedButScriptNotStarted(const std::string& saved, const std::string
 
 // The program's own parts.
 std::string MissingResource(const std::string& name, const std::string& owner);
-// `detail` names the step that failed, where the toolkit tells it; may be empty.
-std::string BrokenPicture(const std::string& detail);
+// What of the window's picture could not be read: its header (not a PNG), its pixels (a damaged
+// PNG), or it could not be brought to the size it is drawn at.
+enum class PictureStep { Header, Pixels, Scaling };
+std::string BrokenPicture(PictureStep step);
 extern const char* const window_not_created;
 extern const char* const control_not_created;
 extern const char* const icon_not_created;

@@ -39,8 +39,8 @@ const Ready* FindReady(const std::string& resource, QSize size) {
     return nullptr;
 }
 
-// Null when the bytes are not a PNG.
-QImage TryDecodePng(std::string_view png) {
+// Null when the bytes are not a PNG; `failed` then says which step failed.
+QImage TryDecodePng(std::string_view png, texts::PictureStep* failed = nullptr) {
     ++decoded_pngs;
     // The bytes stay where they are (the program's resources, or the caller's).
     const QByteArray bytes =
@@ -49,8 +49,13 @@ QImage TryDecodePng(std::string_view png) {
     buffer.setData(bytes);
     QImageReader reader(&buffer, "png");
     QImage image;
-    if (!reader.read(&image))
+    if (!reader.canRead() || !reader.read(&image)) {
+        if (failed)
+            *failed = reader.error() == QImageReader::UnsupportedFormatError
+                          ? texts::PictureStep::Header
+                          : texts::PictureStep::Pixels;
         return {};
+    }
     // Qt decodes a PNG into plain or straight-alpha ARGB32, both of the drawing format's depth:
     // premultiplying in place leaves a single full-size copy of the picture at any time.
     image.convertTo(QImage::Format_ARGB32_Premultiplied);
@@ -69,9 +74,10 @@ int DecodedPngs() {
 }
 
 QImage DecodePng(std::string_view png) {
-    QImage image = TryDecodePng(png);
+    texts::PictureStep failed = texts::PictureStep::Pixels;
+    QImage image = TryDecodePng(png, &failed);
     if (image.isNull())
-        throw ToolkitError(texts::BrokenPicture(""));
+        throw ToolkitError(texts::BrokenPicture(failed));
     return image;
 }
 

@@ -6,14 +6,17 @@
 //   ready_picture_tool PNG RESOURCE OUTPUT.cpp              the picture at its own size
 //   ready_picture_tool PNG RESOURCE OUTPUT.cpp CLIENT...    the picture zoomed into a client
 //                                                           area of each CLIENT (e.g. 546x176)
+#include "platform/ready_picture_tool.h"
 #include "platform/layout.h"
 #include "platform/qt/scaling.h"
+#include "platform/texts.h"
 
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -22,12 +25,11 @@ namespace {
 std::vector<QSize> Sizes(QSize own, int argc, char** argv) {
     std::vector<QSize> sizes;
     for (int i = 4; i < argc; ++i) {
-        platform::Size client;
-        char x = 0;
-        if (std::sscanf(argv[i], "%d%c%d", &client.Width, &x, &client.Height) != 3 || x != 'x')
+        const std::optional<platform::Size> client = platform::ParseToolSize(argv[i]);
+        if (!client)
             return {};
         const platform::Rectangle place =
-            platform::ZoomRectangle({own.width(), own.height()}, client);
+            platform::ZoomRectangle({own.width(), own.height()}, *client);
         sizes.push_back({place.Width, place.Height});
     }
     if (argc == 4)
@@ -77,10 +79,14 @@ int main(int argc, char** argv) {
         return std::fprintf(stderr, "usage: %s PNG RESOURCE OUTPUT.cpp [CLIENT...]\n", argv[0]), 2;
     QImageReader reader(QString::fromLocal8Bit(argv[1]), "png");
     QImage image;
-    if (!reader.read(&image))
+    if (!reader.canRead() || !reader.read(&image)) {
+        const auto step = reader.error() == QImageReader::UnsupportedFormatError
+                              ? platform::texts::PictureStep::Header
+                              : platform::texts::PictureStep::Pixels;
         return std::fprintf(stderr, "%s: %s: %s\n", argv[0], argv[1],
-                            qPrintable(reader.errorString())),
+                            platform::texts::BrokenPicture(step).c_str()),
                1;
+    }
     image.convertTo(QImage::Format_ARGB32_Premultiplied);
     const std::vector<QSize> sizes = Sizes(image.size(), argc, argv);
     if (sizes.empty())

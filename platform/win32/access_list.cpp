@@ -7,6 +7,9 @@ namespace {
 
 // A descriptor's access list and how it stands: its own pointer into the descriptor.
 struct ListPart {
+    // False where the system could not read the descriptor: then nothing else here is known, and
+    // such a list is neither the same as another nor known to grant no more.
+    bool readable = false;
     PACL list = nullptr;
     bool present = false; // without a list, or with a null one, everyone may do anything
     bool protected_list = false;
@@ -14,21 +17,25 @@ struct ListPart {
 
 ListPart ListOf(const FileRights& rights) {
     ListPart part;
+    if (rights.descriptor.empty())
+        return part;
     auto* descriptor = const_cast<BYTE*>(rights.descriptor.data());
     BOOL present = FALSE, defaulted = FALSE;
-    ::GetSecurityDescriptorDacl(descriptor, &present, &part.list, &defaulted);
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    if (!::GetSecurityDescriptorDacl(descriptor, &present, &part.list, &defaulted) ||
+        !::GetSecurityDescriptorControl(descriptor, &control, &revision))
+        return {};
+    part.readable = true;
     part.present = present;
     if (!present)
         part.list = nullptr;
-    SECURITY_DESCRIPTOR_CONTROL control = 0;
-    DWORD revision = 0;
-    ::GetSecurityDescriptorControl(descriptor, &control, &revision);
     part.protected_list = (control & SE_DACL_PROTECTED) != 0;
     return part;
 }
 
 bool GrantsEverything(const ListPart& part) {
-    return !part.present || !part.list;
+    return part.readable && (!part.present || !part.list);
 }
 
 ACE_HEADER* AceAt(PACL list, DWORD index) {
@@ -135,6 +142,8 @@ bool SomeoneGains(const std::vector<Rule>& now, const std::vector<Rule>& old, AC
 
 bool SameAccessList(const FileRights& a, const FileRights& b) {
     const ListPart x = ListOf(a), y = ListOf(b);
+    if (!x.readable || !y.readable)
+        return false;
     if (x.present != y.present || !x.list != !y.list || x.protected_list != y.protected_list)
         return false;
     return !x.list || SameEntries(x.list, y.list);
@@ -142,6 +151,9 @@ bool SameAccessList(const FileRights& a, const FileRights& b) {
 
 bool GrantsNoMore(const FileRights& now, const FileRights& old) {
     const ListPart now_list = ListOf(now), old_list = ListOf(old);
+    // A descriptor the system cannot read says nothing of who may do what: not that anyone may.
+    if (!now_list.readable || !old_list.readable)
+        return false;
     if (GrantsEverything(old_list))
         return true;
     if (GrantsEverything(now_list))

@@ -17,7 +17,7 @@ struct FileRights {
 };
 
 // Whether the two have the same access list, entry for entry and byte for byte, protected alike:
-// setting one where the other is would change nothing.
+// setting one where the other is would change nothing. Never where either cannot be read.
 bool SameAccessList(const FileRights& a, const FileRights& b);
 
 // Whether the access list of `now` lets no one do anything that of `old` did not let him do, read
@@ -25,7 +25,8 @@ bool SameAccessList(const FileRights& a, const FileRights& b);
 // first entry that names it for a SID of the user's, so that a deny after an allow of the same
 // rights denies nothing. Inherit-only entries are passed over; a null list lets anyone do
 // anything. The list's protection is not looked at: it decides only what a change to the folder's
-// rights will add later, not what anyone may do now.
+// rights will add later, not what anyone may do now. Where the system cannot read either
+// descriptor, nothing is known to be granted no more: false.
 bool GrantsNoMore(const FileRights& now, const FileRights& old);
 
 // Whether `rights` has a protected access list: one that inherits nothing from its folder.

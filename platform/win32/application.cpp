@@ -1,4 +1,3 @@
-#include "platform/win32/message_text.h"
 #include "platform/win32/native.h"
 #include "platform/win32/relabelled_message_box.h"
 #include "platform/win32/system_libraries.h"
@@ -100,7 +99,7 @@ DialogResult MessageBox::Show(const std::string& text, const std::string& captio
     // hooks it still tells the text, with the lines broken all the same.
     const std::wstring wide = Widen(text);
     if (!ShowRelabelledMessageBox(DialogOwner(), wide, Widen(caption), MB_OK, {}))
-        ::MessageBoxW(DialogOwner(), MessageBoxText(wide).c_str(), Widen(caption).c_str(), MB_OK);
+        ShowWithOkAlone(DialogOwner(), wide, Widen(caption));
     return DialogResult::OK;
 }
 

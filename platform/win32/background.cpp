@@ -57,30 +57,18 @@ std::uint32_t Opaque(COLORREF colour) {
 
 } // namespace
 
-void Form::Native::SetPicture(const Image& image) {
-    picture_png = image.png;
-    picture_resource = image.resource;
-    picture_size = image.png.empty() ? Size{} : PngSize(image.png);
-    picture_pixels = nullptr;
-    picture_pixels_size = {};
-    picture_scaled = {};
-}
+Picture::Picture(std::string_view png, const std::string& resource)
+    : png_(png), resource_(resource), own_size_(png.empty() ? Size{} : PngSize(png)) {}
 
-// The picture at `size`, kept until the size changes: the build's pixels where they are of that
-// size, drawn where they lie; else the PNG decoded and scaled.
-void Form::Native::FitPicture(Size size) {
-    if (picture_pixels && picture_pixels_size == size)
-        return;
-    picture_scaled = {};
-    picture_pixels = nullptr;
-    if (const ReadyPixels ready = FindReadyPixels(picture_resource, size); ready.bgra) {
-        picture_pixels = ready.bgra;
-    } else {
-        Rgba decoded = DecodePng(picture_png);
-        picture_scaled = Scale(decoded, size, Alpha::Premultiplied).data;
-        picture_pixels = reinterpret_cast<const unsigned char*>(picture_scaled.data());
+const unsigned char* Picture::At(Size size) {
+    if (drawn_size_ != size || (!ready_ && scaled_.empty())) {
+        scaled_ = {};
+        ready_ = FindReadyPixels(resource_, size).bgra;
+        if (!ready_)
+            scaled_ = Scale(DecodePng(png_, Alpha::Premultiplied), size).data;
+        drawn_size_ = size;
     }
-    picture_pixels_size = size;
+    return ready_ ? ready_ : reinterpret_cast<const unsigned char*>(scaled_.data());
 }
 
 void Form::Native::BuildBackground() {
@@ -93,12 +81,12 @@ void Form::Native::BuildBackground() {
     const std::uint32_t colour = Opaque(ColorValue(back_color, COLOR_BTNFACE));
     Fill(bits, client, colour);
 
-    const Rectangle place = !picture_png.empty() && zoom
-                                ? ZoomRectangle(picture_size, client)
-                                : Rectangle{0, 0, picture_size.Width, picture_size.Height};
-    if (!picture_png.empty() && place.Width > 0 && place.Height > 0) {
-        FitPicture({place.Width, place.Height});
-        Blend(picture_pixels, picture_pixels_size, {place.X, place.Y}, colour, bits, client);
+    const Size own = picture.OwnSize();
+    const Rectangle place =
+        zoom ? ZoomRectangle(own, client) : Rectangle{0, 0, own.Width, own.Height};
+    if (!picture.Empty() && place.Width > 0 && place.Height > 0) {
+        const Size size{place.Width, place.Height};
+        Blend(picture.At(size), size, {place.X, place.Y}, colour, bits, client);
     }
 
     background_brush.reset(::CreatePatternBrush(bitmap.get()));

@@ -1,6 +1,5 @@
 #include "platform/texts.h"
 #include "platform/toolkit.h"
-#include "platform/win32/message_text.h"
 #include "platform/win32/native.h"
 #include "platform/win32/relabelled_message_box.h"
 
@@ -18,8 +17,8 @@ bool AskToContinue(const std::string& message) {
     // Yes and No could not be renamed, and as they are they would answer a question nobody asked.
     // The error is told with the system's OK alone, which goes back to the window as «Продолжить»
     // does; the window's close box still ends the program.
-    ::MessageBoxW(DialogOwner(), MessageBoxText(Widen(texts::ErrorNoticeText(message))).c_str(),
-                  Widen(texts::error_title).c_str(), MB_OK | MB_ICONERROR);
+    ShowWithOkAlone(DialogOwner(), Widen(texts::ErrorNoticeText(message)),
+                    Widen(texts::error_title), MB_ICONERROR);
     return true;
 }
 

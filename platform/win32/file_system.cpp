@@ -31,19 +31,21 @@ std::wstring FullPathOf(const std::wstring& path) {
 }
 
 // Refuses a target that is a folder or marked read-only. MoveFileExW does the same on Windows, but
-// Wine's replaces a read-only file, so the program says it itself.
-void CheckTarget(const std::wstring& target, const std::string& shown, DWORD& attributes) {
-    attributes = ::GetFileAttributesW(target.c_str());
+// Wine's replaces a read-only file, so the program says it itself. Returns the target's attributes,
+// INVALID_FILE_ATTRIBUTES where there is none yet.
+DWORD CheckTarget(const std::wstring& target, const std::string& shown) {
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = ::GetLastError();
         if (error != ERROR_FILE_NOT_FOUND)
             Fail(shown, error);
-        return;
+        return attributes;
     }
     if (attributes & FILE_ATTRIBUTE_READONLY)
         FailWith(shown, texts::ReadOnlyFile(Reason(ERROR_ACCESS_DENIED)));
     if (attributes & FILE_ATTRIBUTE_DIRECTORY)
         Fail(shown, ERROR_ACCESS_DENIED);
+    return attributes;
 }
 
 // The file a save replaces and what must carry over to the new one. A settings.xml that is a
@@ -149,10 +151,9 @@ void WriteAndClose(TemporaryFile& temporary, std::string_view content, const std
 // another copy of the program finishing its own move holds it until its MoveFileExW returns, a
 // reader may be copying it. So a refused move is tried again for about a second before the save
 // counts as failed. The old file may also have been marked read-only meanwhile, which is final.
-void MoveOver(TemporaryFile& temporary, const std::wstring& target, const std::string& shown,
-              DWORD& old_attributes) {
+void MoveOver(TemporaryFile& temporary, const std::wstring& target, const std::string& shown) {
     for (int attempt = 1;; ++attempt) {
-        CheckTarget(target, shown, old_attributes);
+        CheckTarget(target, shown);
         if (::MoveFileExW(temporary.name.c_str(), target.c_str(),
                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             break;
@@ -179,16 +180,14 @@ void ReplaceFile(const std::string& path, std::string_view content) {
     const OldFile old = FindOldFile(given, shown);
     const std::wstring& target = old.path;
 
-    DWORD old_attributes = INVALID_FILE_ATTRIBUTES;
-    CheckTarget(target, shown, old_attributes);
-    const DWORD attributes = KeptAttributes(old_attributes);
+    const DWORD attributes = KeptAttributes(CheckTarget(target, shown));
 
     RemoveAbandonedTemporaries(target);
     TemporaryFile temporary;
     CreateTemporary(temporary, target, attributes, shown);
     GiveOldRights(temporary, old, shown);
     WriteAndClose(temporary, content, shown);
-    MoveOver(temporary, target, shown, old_attributes);
+    MoveOver(temporary, target, shown);
 }
 
 } // namespace platform

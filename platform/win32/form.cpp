@@ -127,7 +127,7 @@ void Form::SetBackColor(Color color) {
 }
 
 void Form::SetBackgroundImage(Image image) {
-    native_->SetPicture(image);
+    native_->picture = Picture(image.png, image.resource);
     native_->BuildBackground();
 }
 

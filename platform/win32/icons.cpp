@@ -37,8 +37,8 @@ IconHandle IconAt(const Icon& icon, Size size, std::optional<Rgba>& decoded) {
     if (const ReadyPixels ready = FindReadyPixels(icon.resource, size); ready.bgra)
         return CreateIcon(ready.bgra, size);
     if (!decoded)
-        decoded = DecodePng(icon.png);
-    const Pixels scaled = Scale(*decoded, size, Alpha::Straight);
+        decoded = DecodePng(icon.png, Alpha::Straight);
+    const Pixels scaled = Scale(*decoded, size);
     return CreateIcon(reinterpret_cast<const unsigned char*>(scaled.data.data()), size);
 }
 

@@ -6,7 +6,21 @@
 
 namespace platform {
 
-std::wstring MessageBoxText(const std::wstring& text) {
+namespace {
+
+// The width of the screen's area left to windows (without the taskbar) where a box over `owner`
+// opens: the owner's screen, the primary one without an owner.
+int UsableScreenWidth(HWND owner) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!::GetMonitorInfoW(::MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY), &monitor))
+        return ::GetSystemMetrics(SM_CXSCREEN);
+    return monitor.rcWork.right - monitor.rcWork.left;
+}
+
+} // namespace
+
+std::wstring MessageBoxText(HWND owner, const std::wstring& text) {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     if (!::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
@@ -14,7 +28,7 @@ std::wstring MessageBoxText(const std::wstring& text) {
     const GdiObject<HFONT> font(::CreateFontIndirectW(&metrics.lfMessageFont));
     if (!font)
         return text;
-    const int width = MessageLineWidth(::GetSystemMetrics(SM_CXSCREEN));
+    const int width = MessageLineWidth(UsableScreenWidth(owner));
     return Widen(BreakLongWords(Narrow(text), width, [&](const std::string& part) {
         return MeasureText(font.get(), Widen(part)).width;
     }));

@@ -57,6 +57,35 @@ struct Control::Native {
     std::string accessible_name;
 };
 
+// A form's picture, to draw at whatever size the window asks for (background.cpp): the build's
+// pixels where it made them at that size, drawn where they lie in the program's resources; else the
+// PNG decoded and scaled, kept here until another size is asked for. Every relayout draws the
+// background again, and decoding and scaling the PNG is what costs.
+class Picture {
+public:
+    Picture() = default;
+    // Reads the PNG's size from its header; its pixels are decoded, and checked, when it is first
+    // drawn at a size the build did not prepare. Throws ToolkitError.
+    Picture(std::string_view png, const std::string& resource);
+
+    bool Empty() const { return png_.empty(); }
+    // The PNG's own size; 0 × 0 for no picture.
+    Size OwnSize() const { return own_size_; }
+    // The picture at `size`, premultiplied, in memory blue, green, red, alpha; valid until the next
+    // call. Throws ToolkitError.
+    const unsigned char* At(Size size);
+
+private:
+    std::string_view png_;
+    std::string resource_;
+    Size own_size_;
+    Size drawn_size_;
+    // The build's pixels at `drawn_size_` (the program's own resources, there for as long as it
+    // runs); else none, and the picture is `scaled_`.
+    const unsigned char* ready_ = nullptr;
+    std::vector<std::uint32_t> scaled_;
+};
+
 struct Form::Native {
     Native() = default;
     Native(const Native&) = delete;
@@ -65,10 +94,6 @@ struct Form::Native {
 
     // Destroys the window and frees what it drew with; the form is disposed.
     void DestroyWindow();
-    // Takes `image` as the picture to draw; the pixels of the old one go (background.cpp).
-    void SetPicture(const Image& image);
-    // Makes `picture_pixels` the picture at `size`.
-    void FitPicture(Size size);
     // Paints the client area behind the controls into `background`: the form's colour and the
     // picture over it. Run again whenever one of them or the client size changes.
     void BuildBackground();
@@ -78,15 +103,7 @@ struct Form::Native {
     HFONT font = nullptr;
     DWORD style = 0;
     Color back_color = Color::Default;
-    std::string_view picture_png;
-    std::string picture_resource; // Image::resource
-    Size picture_size;
-    // The picture as last drawn, premultiplied, at the size it was drawn: every relayout builds
-    // the background again, and decoding and scaling the PNG is what costs. The pixels are the
-    // build's own, where they lie in the program's resources, or else `picture_scaled`.
-    const unsigned char* picture_pixels = nullptr;
-    Size picture_pixels_size;
-    std::vector<std::uint32_t> picture_scaled;
+    Picture picture;
     bool zoom = false;
     Size client; // the client size in pixels, after scaling
     Bitmap background;

@@ -5,6 +5,7 @@
 //   ready_picture_tool PNG OUTPUT background CLIENT   the background zoomed into a client area
 //                                                     of CLIENT (e.g. 546x176), premultiplied
 //   ready_picture_tool PNG OUTPUT icon SIZE...        icons of each SIZE (e.g. 32x32), straight
+#include "platform/ready_picture_tool.h"
 #include "platform/error.h"
 #include "platform/layout.h"
 #include "platform/win32/ready_pictures.h"
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,12 +24,9 @@ namespace {
 using platform::Size;
 
 Size ParseSize(const std::string& text) {
-    Size size;
-    char x = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d", &size.Width, &x, &size.Height) != 3 || x != 'x' ||
-        size.Width <= 0 || size.Height <= 0)
-        throw std::runtime_error("not a size: " + text);
-    return size;
+    if (const std::optional<Size> size = platform::ParseToolSize(text))
+        return *size;
+    throw std::runtime_error("not a size: " + text);
 }
 
 std::string ReadFile(const char* path) {
@@ -53,15 +52,13 @@ std::vector<Size> Sizes(const std::string& png, const std::vector<std::string>& 
     return sizes;
 }
 
+// Decoded once for all sizes, as the program decodes it once for both icons.
 std::string Prepare(const std::string& png, const std::vector<Size>& sizes, bool background) {
+    const platform::Rgba picture = platform::DecodePng(
+        png, background ? platform::Alpha::Premultiplied : platform::Alpha::Straight);
     std::string prepared;
-    for (const Size& size : sizes) {
-        // Decoded again for each size: premultiplying changes the decoded bytes in place.
-        platform::Rgba picture = platform::DecodePng(png);
-        platform::AppendReady(prepared, platform::Scale(picture, size,
-                                                        background ? platform::Alpha::Premultiplied
-                                                                   : platform::Alpha::Straight));
-    }
+    for (const Size& size : sizes)
+        platform::AppendReady(prepared, platform::Scale(picture, size));
     return prepared;
 }
 

@@ -6,28 +6,74 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 namespace platform {
 namespace {
 
-// The labels of the box being opened; null once it has been laid out.
-const std::vector<ButtonLabel>* pending_labels = nullptr;
-// Its text as given, which screen readers read.
-const std::wstring* pending_text = nullptr;
-// What Escape and the close box answer in the box being shown; 0 leaves them to the box.
-int cancel_answer = 0;
-WNDPROC box_procedure = nullptr;
+// What the hooks need of one box of ours, for as long as it is shown. A box can open while another
+// is up (an error met in the outer box's message loop): each has its own, and once the inner box
+// closes the outer one's is the current one again.
+class ShownBox {
+public:
+    ShownBox(const std::vector<ButtonLabel>& labels, const std::wstring& text, int cancel_answer)
+        : labels(labels), text(text), cancel_answer(cancel_answer),
+          outer_(std::exchange(Current(), this)) {}
+    ShownBox(const ShownBox&) = delete;
+    ShownBox& operator=(const ShownBox&) = delete;
+    ~ShownBox() { Current() = outer_; }
+
+    // The box of ours opened last on this thread and not yet closed; null when none is.
+    static ShownBox*& Current() {
+        thread_local ShownBox* current = nullptr;
+        return current;
+    }
+
+    const std::vector<ButtonLabel>& labels;
+    const std::wstring& text; // as given, which screen readers read
+    // What Escape and the close box answer; 0 leaves them to the box.
+    const int cancel_answer;
+    // Once it is, the hooks leave it alone: only a box opened after it is still to be done.
+    bool laid_out = false;
+    WNDPROC box_procedure = nullptr;
+
+private:
+    ShownBox* const outer_;
+};
+
+// The box's own ShownBox, for its window procedure: a box may take messages while another is the
+// current one.
+constexpr wchar_t shown_box_property[] = L"KorvoSettingsShownBox";
+
+// The box being opened, where it is one of ours and not yet laid out.
+ShownBox* BeingOpened() {
+    ShownBox* shown = ShownBox::Current();
+    return shown && !shown->laid_out ? shown : nullptr;
+}
 
 // Escape reaches the box as IDCANCEL, its close box as SC_CLOSE and then WM_CLOSE.
 LRESULT CALLBACK AnswerCancel(HWND box, UINT message, WPARAM wparam, LPARAM lparam) {
+    // Set before this procedure, and the ShownBox outlives the box.
+    const auto& shown = *static_cast<ShownBox*>(::GetPropW(box, shown_box_property));
     const bool cancel = (message == WM_COMMAND && LOWORD(wparam) == IDCANCEL) ||
                         (message == WM_SYSCOMMAND && (wparam & 0xFFF0) == SC_CLOSE) ||
                         message == WM_CLOSE;
-    if (cancel && cancel_answer != 0) {
-        ::EndDialog(box, cancel_answer);
+    if (cancel) {
+        ::EndDialog(box, shown.cancel_answer);
         return 0;
     }
-    return ::CallWindowProcW(box_procedure, box, message, wparam, lparam);
+    if (message == WM_NCDESTROY)
+        ::RemovePropW(box, shown_box_property);
+    return ::CallWindowProcW(shown.box_procedure, box, message, wparam, lparam);
+}
+
+// From now on Escape and the close box answer `shown.cancel_answer`.
+void AnswerCancelWith(HWND box, ShownBox& shown) {
+    if (!::SetPropW(box, shown_box_property, &shown))
+        return;
+    shown.box_procedure = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AnswerCancel)));
+    ::EnableMenuItem(::GetSystemMenu(box, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_ENABLED);
 }
 
 // The width a push button needs to show its text whole: the text in the button's font, with an
@@ -119,34 +165,31 @@ bool IsMessageBox(HWND window) {
     return IsOfClass(window, L"#32770");
 }
 
-void Rename(HWND box) {
-    for (const ButtonLabel& label : *pending_labels)
+void Rename(HWND box, const ShownBox& shown) {
+    for (const ButtonLabel& label : shown.labels)
         ::SetDlgItemTextW(box, label.id, label.text.c_str());
 }
 
 // The box's own texts are replaced as soon as it is activated, which may come before it has
 // laid itself out (Wine activates it from the middle of WM_INITDIALOG), and again once it has.
 LRESULT CALLBACK RenameOnActivation(int code, WPARAM wparam, LPARAM lparam) {
-    if (code == HCBT_ACTIVATE && pending_labels && IsMessageBox(reinterpret_cast<HWND>(wparam)))
-        Rename(reinterpret_cast<HWND>(wparam));
+    const auto box = reinterpret_cast<HWND>(wparam);
+    if (ShownBox* shown = BeingOpened(); code == HCBT_ACTIVATE && shown && IsMessageBox(box))
+        Rename(box, *shown);
     return ::CallNextHookEx(nullptr, code, wparam, lparam);
 }
 
 // Once the box has laid itself out, and before it is first drawn.
 LRESULT CALLBACK FitOnceLaidOut(int code, WPARAM wparam, LPARAM lparam) {
     const auto& sent = *reinterpret_cast<const CWPRETSTRUCT*>(lparam);
-    if (code == HC_ACTION && pending_labels && sent.message == WM_INITDIALOG &&
-        IsMessageBox(sent.hwnd)) {
-        Rename(sent.hwnd);
+    ShownBox* shown = BeingOpened();
+    if (code == HC_ACTION && shown && sent.message == WM_INITDIALOG && IsMessageBox(sent.hwnd)) {
+        shown->laid_out = true;
+        Rename(sent.hwnd, *shown);
         FitButtons(sent.hwnd);
-        NameMessageText(sent.hwnd, *pending_text);
-        if (cancel_answer != 0) {
-            box_procedure = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
-                sent.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AnswerCancel)));
-            ::EnableMenuItem(::GetSystemMenu(sent.hwnd, FALSE), SC_CLOSE,
-                             MF_BYCOMMAND | MF_ENABLED);
-        }
-        pending_labels = nullptr;
+        NameMessageText(sent.hwnd, shown->text);
+        if (shown->cancel_answer != 0)
+            AnswerCancelWith(sent.hwnd, *shown);
     }
     return ::CallNextHookEx(nullptr, code, wparam, lparam);
 }
@@ -163,14 +206,12 @@ std::optional<int> ShowRelabelledMessageBox(HWND owner, const std::wstring& text
     const Hook fitting(set_message_box_hook(WH_CALLWNDPROCRET, FitOnceLaidOut, nullptr, thread));
     if (!renaming || !fitting)
         return std::nullopt;
-    pending_labels = &labels;
-    pending_text = &text;
-    cancel_answer = cancel;
-    const int answer = ::MessageBoxW(owner, MessageBoxText(text).c_str(), caption.c_str(), type);
-    pending_labels = nullptr;
-    pending_text = nullptr;
-    cancel_answer = 0;
-    return answer;
+    ShownBox shown(labels, text, cancel);
+    return ::MessageBoxW(owner, MessageBoxText(owner, text).c_str(), caption.c_str(), type);
+}
+
+void ShowWithOkAlone(HWND owner, const std::wstring& text, const std::wstring& caption, UINT icon) {
+    ::MessageBoxW(owner, MessageBoxText(owner, text).c_str(), caption.c_str(), MB_OK | icon);
 }
 
 } // namespace platform

@@ -28,6 +28,12 @@ std::optional<int> ShowRelabelledMessageBox(HWND owner, const std::wstring& text
                                             const std::vector<ButtonLabel>& labels,
                                             int cancel_answer = 0);
 
+// Where ShowRelabelledMessageBox could not set its hooks: `text` with the system's OK alone and
+// `icon` (MB_ICONERROR, or 0), its long names broken into lines all the same. OK offers no choice
+// nobody meant.
+void ShowWithOkAlone(HWND owner, const std::wstring& text, const std::wstring& caption,
+                     UINT icon = 0);
+
 // How the box sets its hooks: SetWindowsHookExW. The test support puts a stand-in here that sets
 // none, as a system out of room for them would.
 using SetHook = decltype(&::SetWindowsHookExW);

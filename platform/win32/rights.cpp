@@ -62,16 +62,6 @@ void KeepOwnerAndGroup(HANDLE file, const FileRights& made, const FileRights& ol
         SetPart(file, GROUP_SECURITY_INFORMATION, old);
 }
 
-// The old list as it is, entries inherited from the folder included: the new file lies in the
-// same folder, so they are what it would inherit. Set as given, not through SetSecurityInfo,
-// which would merge in the folder's inheritable entries once more.
-DWORD GiveTheOldList(HANDLE file, const FileRights& old) {
-    const SECURITY_INFORMATION protection = ProtectedList(old)
-                                                ? PROTECTED_DACL_SECURITY_INFORMATION
-                                                : UNPROTECTED_DACL_SECURITY_INFORMATION;
-    return SetPart(file, DACL_SECURITY_INFORMATION | protection, old);
-}
-
 // The old list's entries, every one made the file's own and the list protected: nothing the
 // folder lets its files inherit is added to them.
 DWORD GiveTheOldEntriesAsItsOwn(HANDLE file, const FileRights& old) {
@@ -83,13 +73,23 @@ DWORD GiveTheOldEntriesAsItsOwn(HANDLE file, const FileRights& old) {
                              nullptr, nullptr, reinterpret_cast<PACL>(own.data()), nullptr);
 }
 
-// Sets nothing: the file keeps the rights it was made with, the folder's, where the system refused
-// both lists and they grant no more. (Where it took one, what it kept is only read once more.)
-DWORD KeepTheFoldersRights(HANDLE, const FileRights&) {
+// Sets nothing: what the file has now is read once more and stands if it grants no more. That is
+// the folder's rights where the system refused both lists, else what it kept of the last one.
+DWORD SetNothingMore(HANDLE, const FileRights&) {
     return 0;
 }
 
 } // namespace
+
+// The old list as it is, entries inherited from the folder included: the new file lies in the
+// same folder, so they are what it would inherit. Set as given, not through SetSecurityInfo,
+// which would merge in the folder's inheritable entries once more.
+DWORD GiveTheOldList(HANDLE file, const FileRights& old) {
+    const SECURITY_INFORMATION protection = ProtectedList(old)
+                                                ? PROTECTED_DACL_SECURITY_INFORMATION
+                                                : UNPROTECTED_DACL_SECURITY_INFORMATION;
+    return SetPart(file, DACL_SECURITY_INFORMATION | protection, old);
+}
 
 DWORD ReadRights(HANDLE file, FileRights& rights) {
     DWORD needed = 0;
@@ -104,7 +104,7 @@ DWORD ReadRights(HANDLE file, FileRights& rights) {
     return 0;
 }
 
-DWORD GiveRights(HANDLE file, const std::wstring& name, const FileRights& old) {
+DWORD GiveRights(HANDLE file, const std::wstring& name, const FileRights& old, GiveList first_way) {
     FileRights made;
     if (const DWORD error = ReadRightsOf(name, made))
         return error;
@@ -115,10 +115,9 @@ DWORD GiveRights(HANDLE file, const std::wstring& name, const FileRights& old) {
         return 0;
     // What the file is given, best first. Whatever the system says, what it kept is read back
     // after each step and stands only if it grants no more than the old file did.
-    using Step = DWORD (*)(HANDLE, const FileRights&);
-    constexpr Step steps[] = {GiveTheOldList, GiveTheOldEntriesAsItsOwn, KeepTheFoldersRights};
+    const GiveList steps[] = {first_way, GiveTheOldEntriesAsItsOwn, SetNothingMore};
     DWORD refusal = 0;
-    for (const Step give : steps) {
+    for (const GiveList give : steps) {
         const DWORD error = give(file, old);
         if (error == 0 && NoWiderNow(name, old))
             return 0;

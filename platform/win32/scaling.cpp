@@ -4,31 +4,10 @@
 
 #include <stb_image_resize.h>
 
-#include <cstring>
-
 // Scaling the decoded pictures with stb's resizer (stb_image.cpp).
 
 namespace platform {
 namespace {
-
-// Premultiplied by alpha, rounded to the nearest: (t + t / 256) / 256 with t = c × a + 128 is
-// c × a / 255 rounded, for every c and a from 0 to 255, without a division. Red and blue, read as
-// one little-endian number, each have 16 bits of their own, room for t, and go through together.
-void Premultiply(Rgba& picture) {
-    unsigned char* const bytes = picture.data();
-    const std::size_t size = picture.size();
-    for (std::size_t i = 0; i < size; i += 4) {
-        std::uint32_t p;
-        std::memcpy(&p, bytes + i, 4);
-        const std::uint32_t alpha = p >> 24;
-        std::uint32_t red_blue = (p & 0x00ff00ffu) * alpha + 0x00800080u;
-        red_blue = ((red_blue + ((red_blue >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
-        std::uint32_t green = ((p >> 8) & 0xffu) * alpha + 0x80u;
-        green = ((green + (green >> 8)) >> 8) & 0xffu;
-        p = (alpha << 24) | red_blue | (green << 8);
-        std::memcpy(bytes + i, &p, 4);
-    }
-}
 
 // Where a side shrinks, the box filter: for shrinking, stb weighs each source pixel by how much
 // of the new pixel it covers, which is the area average. Where it grows, Catmull-Rom's cubic.
@@ -56,9 +35,8 @@ void KeepColoursWithinAlpha(std::vector<std::uint32_t>& pixels) {
 
 } // namespace
 
-Pixels Scale(Rgba& picture, Size size, Alpha alpha) {
-    if (alpha == Alpha::Premultiplied)
-        Premultiply(picture);
+Pixels Scale(const Rgba& picture, Size size) {
+    const Alpha alpha = picture.alpha;
     Pixels scaled{size, std::vector<std::uint32_t>(static_cast<std::size_t>(size.Width) *
                                                    static_cast<std::size_t>(size.Height))};
     // Straight colours: stb weighs them by alpha itself, and divides by it again at the end.
@@ -68,7 +46,7 @@ Pixels Scale(Rgba& picture, Size size, Alpha alpha) {
                       4, 3, flags, STBIR_EDGE_CLAMP, STBIR_EDGE_CLAMP,
                       FilterFor(picture.width, size.Width), FilterFor(picture.height, size.Height),
                       STBIR_COLORSPACE_LINEAR, nullptr))
-        throw ToolkitError(texts::BrokenPicture("scale"));
+        throw ToolkitError(texts::BrokenPicture(texts::PictureStep::Scaling));
     SwapRedAndBlue(scaled.data);
     if (alpha == Alpha::Premultiplied)
         KeepColoursWithinAlpha(scaled.data);

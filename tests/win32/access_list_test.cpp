@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -45,6 +46,14 @@ const ListCase list_cases[] = {
     {"DenyOfFewerRights",      L"D:(D;;FA;;;BU)(A;;FA;;;me)", L"D:(D;;FW;;;BU)(A;;FA;;;me)", false, false},
     {"DenyOfMoreRights",       L"D:(D;;FW;;;BU)(A;;FA;;;me)", L"D:(D;;FA;;;BU)(A;;FA;;;me)", false, true},
     {"GenericDenyDropped",     L"D:(D;;GW;;;BU)(A;;FA;;;me)", L"D:(A;;FA;;;me)", false, false},
+    // An allow after a deny of the same rights to the same SID grants nothing: having it or not
+    // changes no one's access, in either list.
+    {"ShadowedAllowAdded",   L"D:(D;;FW;;;BU)(A;;FA;;;me)", L"D:(D;;FW;;;BU)(A;;FW;;;BU)(A;;FA;;;me)", false, true},
+    {"ShadowedAllowDropped", L"D:(D;;FW;;;BU)(A;;FW;;;BU)(A;;FA;;;me)", L"D:(D;;FW;;;BU)(A;;FA;;;me)", false, true},
+    // A generic right allowed stands for every file right it maps to.
+    {"GenericAllowWider",    L"D:(A;;FR;;;me)", L"D:(A;;GW;;;me)", false, false},
+    {"GenericAllowAll",      L"D:(A;;FR;;;me)", L"D:(A;;GA;;;me)", false, false},
+    {"GenericAllowWithin",   L"D:(A;;FA;;;me)", L"D:(A;;GR;;;me)", false, true},
     // Protected and unprotected lists: protection decides only what the folder adds later.
     {"ProtectedKept",    L"D:P(A;;FA;;;me)", L"D:P(A;;FA;;;me)", true, true},
     {"ProtectionLost",   L"D:P(A;;FA;;;me)", L"D:(A;;FA;;;me)", false, true},
@@ -91,5 +100,56 @@ TEST_P(AccessList, IsTheSameOrGrantsNoMoreAsTheSystemReadsIt) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, AccessList, ::testing::ValuesIn(list_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The entries of a list, every one made the list's own: only the mark of an entry inherited from
+// the folder goes, in the same order, with the same rights, deny entries too.
+TEST(AccessList, OwnEntriesLoseOnlyTheInheritedMark) {
+    const struct {
+        const wchar_t* list;
+        const wchar_t* own; // null: no entries to give
+    } cases[] = {
+        {L"D:AI(A;ID;FA;;;SY)(A;ID;FR;;;me)", L"D:(A;;FA;;;SY)(A;;FR;;;me)"},
+        {L"D:(D;ID;FW;;;BU)(A;;FA;;;me)(A;ID;0x1200a9;;;WD)",
+         L"D:(D;;FW;;;BU)(A;;FA;;;me)(A;;0x1200a9;;;WD)"},
+        {L"D:P(A;;FA;;;me)", L"D:(A;;FA;;;me)"},
+        {L"D:NO_ACCESS_CONTROL", nullptr},
+    };
+    for (const auto& c : cases) {
+        platform::FileRights rights;
+        ASSERT_NO_FATAL_FAILURE(sddl::Make(sddl::WithUser(c.list, player), rights));
+        const std::vector<BYTE> own = platform::OwnEntries(rights);
+        if (!c.own) {
+            EXPECT_TRUE(own.empty());
+            continue;
+        }
+        platform::FileRights expected;
+        ASSERT_NO_FATAL_FAILURE(sddl::Make(sddl::WithUser(c.own, player), expected));
+        BOOL present = FALSE, defaulted = FALSE;
+        PACL list = nullptr;
+        ASSERT_TRUE(
+            ::GetSecurityDescriptorDacl(expected.descriptor.data(), &present, &list, &defaulted));
+        ASSERT_TRUE(present && list);
+        const auto* bytes = reinterpret_cast<const BYTE*>(list);
+        EXPECT_EQ(own, std::vector<BYTE>(bytes, bytes + list->AclSize));
+    }
+}
+
+// A descriptor the system cannot read (of a revision it does not know, or no bytes at all) tells
+// nothing of who may do what: never the same list, and never known to grant no more, whichever
+// side it is on. Read as "no list" it would grant everything.
+TEST(AccessList, UnreadableDescriptorsGrantNothingKnown) {
+    platform::FileRights readable;
+    ASSERT_NO_FATAL_FAILURE(sddl::Make(sddl::WithUser(L"D:(A;;FA;;;me)", player), readable));
+    platform::FileRights unknown_revision = readable;
+    unknown_revision.descriptor[0] = 0x7f;
+    const platform::FileRights no_bytes;
+    for (const platform::FileRights& unreadable : {unknown_revision, no_bytes}) {
+        EXPECT_FALSE(platform::GrantsNoMore(unreadable, readable));
+        EXPECT_FALSE(platform::GrantsNoMore(readable, unreadable));
+        EXPECT_FALSE(platform::GrantsNoMore(unreadable, unreadable));
+        EXPECT_FALSE(platform::SameAccessList(unreadable, unreadable));
+        EXPECT_TRUE(platform::OwnEntries(unreadable).empty());
+    }
+}
 
 } // namespace

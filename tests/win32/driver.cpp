@@ -49,9 +49,7 @@ std::string WithoutMnemonic(std::wstring text) {
 }
 
 bool IsDialogWindow(HWND hwnd) {
-    wchar_t name[16] = {};
-    ::GetClassNameW(hwnd, name, 16);
-    return std::wstring_view(name) == L"#32770";
+    return platform::IsOfClass(hwnd, L"#32770");
 }
 
 struct DialogButton {
@@ -115,20 +113,18 @@ Dialog Describe(HWND box, std::vector<DialogButton>& buttons) {
     Dialog seen;
     seen.title = platform::Narrow(WindowText(box));
     for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        wchar_t name[16] = {};
-        ::GetClassNameW(child, name, 16);
-        const std::wstring_view kind(name);
         const LONG style = ::GetWindowLongW(child, GWL_STYLE);
-        if (kind == L"Button") {
+        const bool is_static = platform::IsOfClass(child, L"Static");
+        if (platform::IsOfClass(child, L"Button")) {
             buttons.push_back({WithoutMnemonic(WindowText(child)), child});
             seen.buttons.push_back(buttons.back().text);
             seen.button_rooms.push_back(ButtonRoom(child));
             seen.button_text_extents.push_back(
                 DrawnExtent(child, platform::Widen(buttons.back().text)));
-        } else if (kind == L"Static" && (style & SS_TYPEMASK) == SS_ICON) {
+        } else if (is_static && (style & SS_TYPEMASK) == SS_ICON) {
             if ((style & WS_VISIBLE) && ::SendMessageW(child, STM_GETICON, 0, 0))
                 seen.has_icon = true;
-        } else if (kind == L"Static") {
+        } else if (is_static) {
             const std::string text = platform::Narrow(WindowText(child));
             if (!text.empty()) {
                 seen.text += text;
@@ -319,9 +315,7 @@ LRESULT CALLBACK AnswerFromTheDialogsLoop(int code, WPARAM wparam, LPARAM lparam
 }
 
 bool IsFormWindow(HWND hwnd) {
-    wchar_t name[32] = {};
-    ::GetClassNameW(hwnd, name, 32);
-    return std::wstring_view(name) == platform::form_class;
+    return platform::IsOfClass(hwnd, platform::form_class);
 }
 
 void SendKeys(std::vector<INPUT> keys) {

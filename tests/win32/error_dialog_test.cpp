@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -86,6 +87,52 @@ INSTANTIATE_TEST_SUITE_P(Refused, ErrorDialogWithoutHooks,
                          ::testing::Values(Refusal{"Both", 0}, Refusal{"Renaming", WH_CBT},
                                            Refusal{"Fitting", WH_CALLWNDPROCRET}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A box opened while another is up (an error met in the outer box's message loop). Each keeps its
+// own buttons and its own answer to Escape: once the inner one closes, Escape in the outer one
+// still gives the outer one's answer, not the system's IDCANCEL.
+class NestedBoxes : public Window {};
+
+TEST_F(NestedBoxes, EachKeepsItsOwnButtonsAndEscape) {
+    Form form;
+    form.SetClientSize({200, 100});
+    Show(form);
+    const HWND owner = ::GetActiveWindow();
+
+    std::vector<Dialog> seen;
+    std::optional<int> inner_answer;
+    AnswerNextDialog([&](const Dialog& outer) {
+        seen.push_back(outer);
+        AnswerNextDialog([&](const Dialog& inner) {
+            seen.push_back(inner);
+            // The outer box, active again once this one has closed.
+            AnswerNextDialog([&](const Dialog& outer_again) {
+                seen.push_back(outer_again);
+                return Answer::By::Escape;
+            });
+            return "Внутри: да";
+        });
+        // Over the outer box, as the program puts a box over the active window.
+        inner_answer = platform::ShowRelabelledMessageBox(
+            ::GetActiveWindow(), L"Внутренний", L"Второй", MB_YESNO,
+            {{IDYES, L"Внутри: да"}, {IDNO, L"Внутри: нет"}}, IDNO);
+        return Answer::By::Escape;
+    });
+    const std::optional<int> outer_answer = platform::ShowRelabelledMessageBox(
+        owner, L"Внешний", L"Первый", MB_YESNO, {{IDYES, L"Снаружи: да"}, {IDNO, L"Снаружи: нет"}},
+        IDNO);
+
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].text, "Внешний");
+    EXPECT_EQ(seen[1].text, "Внутренний");
+    EXPECT_EQ(seen[2].text, "Внешний");
+    EXPECT_EQ(seen[0].buttons, (std::vector<std::string>{"Снаружи: да", "Снаружи: нет"}));
+    EXPECT_EQ(seen[1].buttons, (std::vector<std::string>{"Внутри: да", "Внутри: нет"}));
+    EXPECT_EQ(seen[2].buttons, seen[0].buttons);
+    EXPECT_EQ(inner_answer, std::optional<int>(IDYES));
+    EXPECT_EQ(outer_answer, std::optional<int>(IDNO));
+    form.Dispose();
+}
 
 } // namespace
 } // namespace test_support

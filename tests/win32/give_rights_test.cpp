@@ -16,13 +16,20 @@ namespace {
 struct GivenCase {
     const char* name;
     const wchar_t* old_list; // "me": the user running the test, who makes the file
-    const wchar_t* kept;     // the list read back afterwards; null where the rights are refused
+    const wchar_t* kept;     // the list read back afterwards; null where the rights are refused,
+                             // as_made where it is the one the file was made with
+    // The old list as it is refused, as Windows refuses it to a saver who may not set some of its
+    // entries: what follows is what the save falls back on. Wine never refuses it.
+    bool whole_list_refused = false;
 };
 
 // Named in the test's name and in its failures, not as the bytes of its pointers.
 void PrintTo(const GivenCase& c, std::ostream* os) {
     *os << c.name;
 }
+
+// The folder's rights, which a new file is made with.
+const wchar_t as_made[] = L"as made";
 
 // clang-format off
 const GivenCase given_cases[] = {
@@ -35,6 +42,16 @@ const GivenCase given_cases[] = {
     // Denied before them it denies SYSTEM reading, which Wine's list cannot say: refused, not
     // widened.
     {"ADenyWineCannotKeep", L"D:(D;;FR;;;WD)(A;;FA;;;SY)(A;;FA;;;me)", nullptr},
+    // The old list refused as it is: its entries are given as the file's own instead, and Wine
+    // keeps of them what mode bits say: Everyone reading and writing, not the folder's reading.
+    {"TheEntriesAsItsOwn", L"D:AI(A;ID;FA;;;SY)(A;ID;FA;;;me)(A;ID;FA;;;WD)",
+                           L"D:(A;;FA;;;SY)(A;;FA;;;me)(A;;0x1301ff;;;WD)", true},
+    // A null list has no entries to give: the file keeps the folder's rights, which grant no more
+    // than a null list does.
+    {"TheFoldersRightsForANullList", L"D:NO_ACCESS_CONTROL", as_made, true},
+    // Nothing given stands where what Wine keeps grants more (SYSTEM everything, not reading
+    // alone), the entries as the file's own and the folder's rights included.
+    {"NoListNarrowEnough", L"D:(A;;FR;;;SY)(A;;FR;;;me)", nullptr, true},
 };
 // clang-format on
 
@@ -104,10 +121,15 @@ TEST_P(GiveRights, GivesWhatTheSystemKeepsOnlyWhereItGrantsNoMore) {
     const GivenCase& c = GetParam();
     platform::FileRights old;
     ASSERT_NO_FATAL_FAILURE(sddl::Make(sddl::WithUser(c.old_list, me_), old));
-    const DWORD error = platform::GiveRights(file_.get(), name_, old);
+    const platform::GiveList refused = [](HANDLE, const platform::FileRights&) -> DWORD {
+        return ERROR_ACCESS_DENIED;
+    };
+    const std::wstring made = AccessListOf(name_);
+    const DWORD error = platform::GiveRights(
+        file_.get(), name_, old, c.whole_list_refused ? refused : platform::GiveTheOldList);
     if (c.kept) {
         EXPECT_EQ(error, 0u);
-        EXPECT_EQ(AccessListOf(name_), sddl::WithUser(c.kept, me_));
+        EXPECT_EQ(AccessListOf(name_), c.kept == as_made ? made : sddl::WithUser(c.kept, me_));
     } else {
         EXPECT_NE(error, 0u);
     }

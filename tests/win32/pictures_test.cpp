@@ -97,7 +97,9 @@ TEST_P(Shrinking, AveragesTheCoveredAreaWeighedByAlpha) {
     const Shrink& shrink = GetParam();
     for (const Alpha alpha : {Alpha::Premultiplied, Alpha::Straight}) {
         Rgba picture = Picture(shrink.from.Width, shrink.from.Height, shrink.rgba);
-        const platform::Pixels scaled = platform::Scale(picture, shrink.to, alpha);
+        if (alpha == Alpha::Premultiplied)
+            platform::Premultiply(picture);
+        const platform::Pixels scaled = platform::Scale(picture, shrink.to);
         EXPECT_EQ(scaled.size, shrink.to);
         const auto& expected =
             alpha == Alpha::Premultiplied ? shrink.premultiplied : shrink.straight;
@@ -137,9 +139,9 @@ TEST_P(PreparedPixels, AreThoseTheProgramMakesWithinOnePerChannel) {
     const Prepared& picture = GetParam();
     const platform::ReadyPixels ready = platform::FindReadyPixels(picture.resource, picture.size);
     ASSERT_NE(ready.bgra, nullptr) << "the build prepared no pixels at this size";
-    Rgba decoded =
-        platform::DecodePng(platform::ResourceManager("mainform").GetImage(picture.png).png);
-    const platform::Pixels scaled = platform::Scale(decoded, picture.size, picture.alpha);
+    const Rgba decoded = platform::DecodePng(
+        platform::ResourceManager("mainform").GetImage(picture.png).png, picture.alpha);
+    const platform::Pixels scaled = platform::Scale(decoded, picture.size);
     ASSERT_EQ(scaled.data.size(),
               static_cast<std::size_t>(picture.size.Width) * picture.size.Height);
     int differing = 0;
@@ -160,20 +162,28 @@ INSTANTIATE_TEST_SUITE_P(Pictures, PreparedPixels, ::testing::ValuesIn(prepared)
                                     std::to_string(info.param.size.Width);
                          });
 
-// A broken PNG given at run time names the step that failed, whether its header or its pixels.
+// A broken PNG given at run time names the step that failed: its header, read first, or its
+// pixels, decoded when it is drawn.
 TEST(BrokenPictures, NameTheStepThatFailed) {
     std::string damaged(platform::ResourceManager("mainform").GetImage("$this.Icon").png);
     const std::size_t data = damaged.find("IDAT");
     ASSERT_NE(data, std::string::npos);
     damaged[data + 4] = '\xff';
     damaged[data + 5] = '\xff';
-    for (const std::string& png : {std::string("not a picture"), damaged}) {
+    const struct {
+        std::string png;
+        const char* error;
+    } cases[] = {
+        {"not a picture", "Не удалось прочитать рисунок окна: это не рисунок PNG."},
+        {damaged, "Не удалось прочитать рисунок окна: рисунок PNG повреждён."},
+    };
+    for (const auto& c : cases) {
         try {
-            platform::PngSize(png);
-            platform::DecodePng(png);
-            ADD_FAILURE() << "no error";
+            platform::PngSize(c.png);
+            platform::DecodePng(c.png, Alpha::Straight);
+            ADD_FAILURE() << "no error for " << c.error;
         } catch (const platform::Error& error) {
-            EXPECT_STREQ(error.what(), "Не удалось прочитать рисунок окна (PNG).");
+            EXPECT_STREQ(error.what(), c.error);
         }
     }
 }
