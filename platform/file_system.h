@@ -12,8 +12,9 @@ namespace platform {
 // any point leaves the old file as it was and nothing else behind; a save that is killed leaves
 // the old file or the new one, whole, and the next save clears its temporary file. Only a regular
 // file is replaced: a folder or a special file (FIFO, socket, device) is refused and left alone. A
-// read-only file is refused, even for an administrator. No directory is created. Throws
-// platform::SaveError naming the full path and the reason.
+// read-only file is refused, even for an administrator. On Windows nothing is ever written into
+// the Windows folder or the system folder. No directory is created. Throws platform::SaveError
+// naming the full path and the reason.
 void ReplaceFile(const std::string& path, std::string_view content);
 
 // The absolute form of a path relative to the working directory, for messages.

@@ -97,6 +97,19 @@ std::string RightsNotKept(const std::string& reason) {
     return "новому файлу не удалось дать права доступа старого (" + reason + ")";
 }
 
+std::string InWindowsFolder(const std::string& folder) {
+    return "это папка Windows \"" + folder +
+           "\", а в неё программа не сохраняет. Программу запустили в этой папке, или Wine не "
+           "смог открыть папку, из которой её запустили (например, путь к той папке слишком "
+           "длинный). Запустите программу из своей папки с путём покороче";
+}
+
+std::string InSystemFolder(const std::string& folder) {
+    return "это системная папка Windows \"" + folder +
+           "\", а в неё программа не сохраняет. Программу запустили в этой папке. Запустите "
+           "программу из своей папки";
+}
+
 // The script's notice is read as a whole (it is no dialog's last part), so its sentences end
 // with full stops.
 std::string ScriptNotStarted(const std::string& path, const std::string& reason) {
@@ -107,6 +120,12 @@ std::string ScriptNotStarted(const std::string& path, const std::string& reason)
 const char* const script_missing = "В папке нет такого файла.";
 const char* const script_is_folder = "Это папка, а не файл.";
 const char* const script_unreadable = "Нет права читать этот файл.";
+const char* const script_path_too_long_for_wine =
+    "Путь к файлу слишком длинный для Wine: по такому пути Wine файлы не запускает. Сократите "
+    "путь: переименуйте папки покороче или перенесите папку выше.";
+const char* const script_path_too_long_for_windows =
+    "Путь к файлу слишком длинный для Windows: по такому пути Windows файлы не запускает. "
+    "Сократите путь: переименуйте папки покороче или перенесите папку выше.";
 
 std::string ProgramNotStarted(const std::string& program, const std::string& reason) {
     return Sentence("Программа \"" + program + "\" не запустилась: " + reason);

@@ -54,15 +54,23 @@ extern const char* const read_only_file_system;
 // The reason when the old file's rights could not be given to the new one, nor narrower ones,
 // for the system's `reason`.
 std::string RightsNotKept(const std::string& reason);
+// The reason for refusing to save into the Windows folder or the system folder (on Windows),
+// `folder` being its full path. Wine falls back to the Windows folder when it cannot open the
+// folder the program was started from, so that is named as a cause too.
+std::string InWindowsFolder(const std::string& folder);
+std::string InSystemFolder(const std::string& folder);
 
-// What the command interpreter says when it cannot start a script after a save (on Windows cmd.exe
-// speaks for itself): whole sentences, each with its full stop. The script's full path, then the
-// reason, which gets a full stop where it has none (the system's reasons have none); the reasons
-// below are the program's own.
+// What the command interpreter says when it cannot start a script after a save, the same on every
+// platform: whole sentences, each with its full stop. The script's full path, then the reason,
+// which gets a full stop where it has none (the system's reasons have none); the reasons below
+// are the program's own.
 std::string ScriptNotStarted(const std::string& path, const std::string& reason);
 extern const char* const script_missing;
 extern const char* const script_is_folder;
 extern const char* const script_unreadable;
+// The script's path is longer than Wine (on Linux) or Windows starts a file by.
+extern const char* const script_path_too_long_for_wine;
+extern const char* const script_path_too_long_for_windows;
 // `program` was found (its full path) but did not start, for `reason`: a whole message, or the
 // reason of the one above.
 std::string ProgramNotStarted(const std::string& program, const std::string& reason);

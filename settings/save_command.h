@@ -19,9 +19,9 @@ struct ScriptNotice {
 };
 
 // Starts command.bat from the working directory without waiting for it; what the script does is
-// not looked at, as it reports its own problems. Where the system itself could not start it (not
-// on Windows, where cmd.exe tells the player), returns the notice: settings.xml was saved all the
-// same, and why the script did not start.
+// not looked at, as it reports its own problems. Where the system itself could not start it,
+// returns the notice, in the same words on every platform: settings.xml was saved all the same,
+// and why the script did not start.
 std::optional<ScriptNotice> start_companion_script();
 
 } // namespace Korvo_settings

@@ -159,6 +159,10 @@ std::string FileProblem(const std::string& file) {
 std::string StartFile(const std::string& file, const std::string& shown) {
     std::string program = FindProgram(wine);
     if (!program.empty()) {
+        // Wine would answer a path it cannot start by with boxes of its own; the player is told
+        // in the program's words instead, and Wine is not started at all.
+        if (!WineStartsPath(shown))
+            return texts::script_path_too_long_for_wine;
         std::vector<std::string> variables = WineEnvironment();
         std::vector<char*> environment;
         for (std::string& variable : variables)

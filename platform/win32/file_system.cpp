@@ -7,6 +7,7 @@
 #include "platform/win32/reasons.h"
 #include "platform/win32/rights.h"
 #include "platform/win32/save_failure.h"
+#include "platform/win32/system_folders.h"
 #include "platform/win32/temporary_file.h"
 #include "platform/win32/unicode.h"
 #include "platform/win32/windows_api.h"
@@ -177,8 +178,11 @@ std::string FullPath(const std::string& path) {
 void ReplaceFile(const std::string& path, std::string_view content) {
     const std::wstring given = FullPathOf(Widen(path));
     const std::string shown = Narrow(given);
+    // Neither the folder the program runs in nor the one a link leads to may be the system's.
+    RefuseSystemFolders(given, shown);
     const OldFile old = FindOldFile(given, shown);
     const std::wstring& target = old.path;
+    RefuseSystemFolders(target, shown);
 
     const DWORD attributes = KeptAttributes(CheckTarget(target, shown));
 

@@ -35,13 +35,51 @@ void WriteScript(const fs::path& dir) {
     std::ofstream(dir / "command.bat") << "@echo off\r\n";
 }
 
+// Enters a folder under `dir` whose command.bat Wine names by a Windows path of `length`
+// characters, "Z:" and the Unix path with backslashes, in a prefix of the folder's own. Its names
+// are Cyrillic, two bytes a letter: Wine counts characters, not bytes.
+void EnterFolderForWine(const fs::path& dir, std::size_t length) {
+    const fs::path prefix = dir / "prefix";
+    fs::create_directories(prefix / "drive_c");
+    fs::create_directories(prefix / "dosdevices");
+    fs::create_directory_symlink("../drive_c", prefix / "dosdevices" / "c:");
+    fs::create_directory_symlink("/", prefix / "dosdevices" / "z:");
+    ::setenv("WINEPREFIX", prefix.c_str(), 1);
+    const std::string letter = "я";
+    std::string first;
+    for (int i = 0; i < 100; ++i)
+        first += letter;
+    // The test's own folder has an ASCII name: a character a byte.
+    const std::string start = dir.string() + "/" + first + "/";
+    std::size_t taken = 2 + start.size() - 100 + std::string("/command.bat").size();
+    std::string second;
+    while (taken < length) {
+        second += letter;
+        ++taken;
+    }
+    fs::create_directories(start + second);
+    fs::current_path(start + second);
+    WriteScript(fs::current_path());
+}
+
+// The same folder, its last name one letter shorter.
+void ShortenFolderByOneLetter(const fs::path&) {
+    const fs::path here = fs::current_path();
+    std::string name = here.filename().string();
+    name.resize(name.size() - std::string("я").size());
+    fs::rename(here, here.parent_path() / name);
+    fs::current_path(here.parent_path() / name);
+}
+
 class ScriptNotice : public ScriptStart, public ::testing::WithParamInterface<NoticeCase> {};
 
 TEST_P(ScriptNotice, TellsWhyInAPlainMessageAndTheSaveStands) {
     WriteStandIn(dir_ / "W", "wine", dir_ / "wine.log");
     GetParam().cause(dir_);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_FALSE(fs::exists(dir_ / "settings.xml"));
+    // A case may have moved the working folder.
+    const fs::path here = fs::current_path();
+    ASSERT_FALSE(fs::exists(here / "settings.xml"));
 
     mainform form;
     Show(form);
@@ -49,11 +87,13 @@ TEST_P(ScriptNotice, TellsWhyInAPlainMessageAndTheSaveStands) {
 
     ASSERT_TRUE(notice.has_value()) << "no message";
     EXPECT_EQ(notice->title, "command.bat");
-    EXPECT_EQ(notice->text, "Файл \"" + (dir_ / "settings.xml").string() +
-                                "\" сохранён.\n\n"
-                                "Не удалось запустить \"" +
-                                (dir_ / "command.bat").string() + "\". " + GetParam().reason);
-    EXPECT_EQ(Saved(), Fixture("untouched.xml"));
+    // Whole, as a screen reader reads it: the box may break a long path across lines.
+    EXPECT_EQ(notice->spoken_text, "Файл \"" + (here / "settings.xml").string() +
+                                       "\" сохранён.\n\n"
+                                       "Не удалось запустить \"" +
+                                       (here / "command.bat").string() + "\". " +
+                                       GetParam().reason);
+    EXPECT_EQ(ReadFile(here / "settings.xml"), Fixture("untouched.xml"));
     EXPECT_TRUE(AwaitStarts(dir_ / "wine.log", 0).empty());
     ASSERT_FALSE(form.IsDisposed());
 
@@ -66,11 +106,12 @@ TEST_P(ScriptNotice, TellsWhyInAPlainMessageAndTheSaveStands) {
     std::string expected = Fixture("untouched.xml");
     const std::string water = "<WaterQuality value=\"0\" />";
     expected.replace(expected.find(water), water.size(), "<WaterQuality value=\"1\" />");
-    EXPECT_EQ(Saved(), expected);
+    const fs::path cured = fs::current_path();
+    EXPECT_EQ(ReadFile(cured / "settings.xml"), expected);
     const std::vector<Start> starts = AwaitStarts(dir_ / "wine.log", 1);
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0].arguments,
-              (std::vector<std::string>{"start", "/unix", (dir_ / "command.bat").string()}));
+              (std::vector<std::string>{"start", "/unix", (cured / "command.bat").string()}));
 }
 
 const NoticeCase notices[] = {
@@ -104,6 +145,16 @@ const NoticeCase notices[] = {
          fs::permissions(dir / "command.bat", fs::perms::owner_read | fs::perms::owner_write);
      },
      "Нет права читать этот файл."},
+    // Wine's start runs a file by a Windows path of 259 characters at most; at 260 it shows box
+    // after box of its own and runs nothing, so it is not started at all.
+    {"PathTooLongForWine",
+     [](const fs::path& dir) {
+         EnterFolderForWine(dir, 260);
+         WithWine(dir);
+     },
+     ShortenFolderByOneLetter,
+     "Путь к файлу слишком длинный для Wine: по такому пути Wine файлы не запускает. Сократите "
+     "путь: переименуйте папки покороче или перенесите папку выше."},
     // Neither Wine nor the desktop's opener on PATH; the folder W with Wine comes later.
     {"NoWine",
      [](const fs::path& dir) {

@@ -3,7 +3,8 @@
 # the limit's signal as it comes, and ignored), the save killed (SIGKILL, by strace) at its write,
 # at its flush and, in Wine's server, at its rename, the working folder removed under a running
 # program, a read-only file, a folder the save may not write into, a full disk, a disk mounted
-# read-only, no command.bat, settings.xml as a symbolic link. A failed save must
+# read-only, a folder too long for Wine to open (it starts the program in its Windows folder), no
+# command.bat, settings.xml as a symbolic link. A failed save must
 # name the file and the reason, keep the old file byte for byte with its mode, leave no temporary
 # file and not start the script; after a killed save the next one must leave no temporary file. A
 # case that cannot set up its fault fails.
@@ -224,6 +225,36 @@ grep -qE 'settings\.xml": [^ ]' <<<"$err" || fail "no reason: $err"
 [ ! -e "$work" ] || fail "the folder came back"
 [ ! -e "$WINEPREFIX/drive_c/windows/settings.xml" ] || fail "saved into the Windows folder"
 echo "$case: $err"
+
+# Wine starts a program in its Windows folder when it cannot open the folder it was started from:
+# here one whose Windows path is 259 characters long, one more than Wine opens. The save is
+# refused there, naming the folder and why; nothing is written into the Windows folder, and an old
+# settings.xml there keeps its bytes.
+fresh WineCouldNotOpenTheFolder
+windows="$WINEPREFIX/drive_c/windows"
+printf 'not the player\x27s\r\n' >"$windows/settings.xml"
+windows_before=$(listing "$windows")
+long=$work
+long_windows="C:\\$name\\Мои игры (x86) & co"
+while [ "$(printf %s "$long_windows" | LC_ALL=C.UTF-8 wc -m)" -lt 259 ]; do
+    letters=$((259 - $(printf %s "$long_windows" | LC_ALL=C.UTF-8 wc -m) - 1))
+    [ "$letters" -gt 100 ] && letters=100
+    part=$(printf "%${letters}s" | sed 's/ /я/g')
+    long="$long/$part"
+    long_windows="$long_windows\\$part"
+done
+mkdir -p "$long" || fail "cannot make the long folder"
+err=$( (cd "$long" && wine "$probe") 2>&1 >/dev/null)
+rc=$?
+[ "$rc" -eq 1 ] || fail "exit code $rc, not 1: $err"
+grep -qxF 'Не удалось сохранить файл "C:\windows\settings.xml": это папка Windows "C:\windows", а в неё программа не сохраняет. Программу запустили в этой папке, или Wine не смог открыть папку, из которой её запустили (например, путь к той папке слишком длинный). Запустите программу из своей папки с путём покороче.' \
+    <<<"${err//$'\r'/}" || fail "not the message: $err"
+[ "$(printf 'not the player\x27s\r\n')" = "$(cat "$windows/settings.xml")" ] ||
+    fail "the Windows folder's settings.xml changed"
+[ "$(listing "$windows")" = "$windows_before" ] || fail "written into the Windows folder"
+[ -z "$(ls -A "$long")" ] || fail "written into the long folder: $(listing "$long")"
+rm -f "$windows/settings.xml"
+echo "$case: $(grep -F settings.xml <<<"$err")"
 
 fresh MissingCommandBat
 rm "$work/command.bat"

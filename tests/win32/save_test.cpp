@@ -176,6 +176,64 @@ TEST_F(WindowsSave, MissingFolderNamesTheFullPathAndCreatesNothing) {
     EXPECT_EQ(platform::FullPath("settings.xml"), platform::Narrow(target_));
 }
 
+// Started in the Windows folder or the system folder (Wine starts a program in the Windows folder
+// when it cannot open the one it was started from), a save is refused with the folder named and
+// why; nothing is written there, and an old settings.xml there keeps its bytes.
+struct SystemFolderCase {
+    const char* name;
+    const wchar_t* folder;
+    bool old_file;
+    const char* message;
+};
+
+void PrintTo(const SystemFolderCase& folder, std::ostream* out) {
+    *out << folder.name;
+}
+
+constexpr const char* in_windows_folder =
+    "Не удалось сохранить файл \"C:\\windows\\settings.xml\": это папка Windows "
+    "\"C:\\windows\", а в неё программа не сохраняет. Программу запустили в этой папке, или Wine "
+    "не смог открыть папку, из которой её запустили (например, путь к той папке слишком "
+    "длинный). Запустите программу из своей папки с путём покороче.";
+
+class SystemFolders : public WindowsSave, public ::testing::WithParamInterface<SystemFolderCase> {};
+
+TEST_P(SystemFolders, AreNeverSavedInto) {
+    const std::wstring folder = GetParam().folder;
+    const std::wstring old = folder + L"\\settings.xml";
+    if (GetParam().old_file)
+        WriteBytes(old, "the player's own settings\r\n");
+    const std::set<std::wstring> before = FilesIn(folder);
+    ASSERT_TRUE(::SetCurrentDirectoryW(folder.c_str()));
+
+    EXPECT_EQ(SaveError("new"), GetParam().message);
+
+    EXPECT_EQ(FilesIn(folder), before);
+    if (GetParam().old_file) {
+        EXPECT_EQ(test_support::ReadFile(old), "the player's own settings\r\n");
+    }
+    ::DeleteFileW(old.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowsSave, SystemFolders,
+    ::testing::Values(
+        SystemFolderCase{"WindowsFolder", L"C:\\windows", false, in_windows_folder},
+        SystemFolderCase{"WindowsFolderWithAnOldFile", L"C:\\windows", true, in_windows_folder},
+        // By another name of the same folder.
+        SystemFolderCase{"WindowsFolderInCapitals", L"C:\\WINDOWS", true,
+                         "Не удалось сохранить файл \"C:\\WINDOWS\\settings.xml\": это папка "
+                         "Windows \"C:\\windows\", а в неё программа не сохраняет. Программу "
+                         "запустили в этой папке, или Wine не смог открыть папку, из которой её "
+                         "запустили (например, путь к той папке слишком длинный). Запустите "
+                         "программу из своей папки с путём покороче."},
+        SystemFolderCase{"SystemFolderWithAnOldFile", L"C:\\windows\\system32", true,
+                         "Не удалось сохранить файл \"C:\\windows\\system32\\settings.xml\": это "
+                         "системная папка Windows \"C:\\windows\\system32\", а в неё программа "
+                         "не сохраняет. Программу запустили в этой папке. Запустите программу из "
+                         "своей папки."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The window's Save handler in a player's folder: the file, then "start command.bat", which cmd
 // runs from the working directory.
 TEST_F(WindowsSave, SaveWritesTheFileAndCmdRunsCommandBat) {

@@ -1,0 +1,123 @@
+// Save in the Windows program when command.bat cannot be started: the save stands, and the player
+// gets the same plain message as on Linux, naming the script and the reason, before cmd is asked;
+// cmd itself would say nothing the player sees. The window stays usable, and once the cause is
+// gone the next Save starts the script through cmd.
+
+#include "tests/support/window_fixture.h"
+#include "window/mainform.h"
+
+#include <functional>
+#include <optional>
+
+namespace Korvo_settings {
+namespace {
+
+using namespace test_support;
+using platform::MessageBox;
+
+std::string Utf8(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+struct NoticeCase {
+    const char* name;
+    // Keeps the script from starting in `dir` (the test's folder, holding the recorder), and puts
+    // that right; either may move the working folder.
+    std::function<void(const fs::path& dir)> cause;
+    std::function<void(const fs::path& dir)> cure;
+    const char* reason;
+};
+
+void PrintTo(const NoticeCase& notice, std::ostream* out) {
+    *out << notice.name;
+}
+
+// A folder under `dir` whose command.bat has a full path of `length` characters, with a recorder
+// of its starts in dir's record, made the working folder. Its names are Cyrillic: Windows counts
+// UTF-16 characters.
+void EnterFolderOfLength(const fs::path& dir, std::size_t length) {
+    const std::wstring first(100, L'я');
+    std::size_t taken = dir.wstring().size() + 1 + first.size() + 1 + 12;
+    const std::wstring second(length - taken, L'я');
+    const fs::path folder = dir / first / second;
+    fs::create_directories(folder);
+    InstallScriptRecorder(folder, dir / "opened");
+    fs::current_path(folder);
+}
+
+class WindowsScriptNotice : public Window, public ::testing::WithParamInterface<NoticeCase> {
+protected:
+    // Saves through the window; returns the message that followed, which must be a plain one with
+    // OK alone (never the error dialog), or nullopt when none did.
+    std::optional<Dialog> Save(mainform& form) {
+        std::optional<Dialog> seen;
+        AnswerNextDialog([&](const Dialog& dialog) {
+            seen = dialog;
+            EXPECT_EQ(dialog.buttons, std::vector<std::string>{"OK"});
+            return "OK";
+        });
+        Click(Find(form, "button1"));
+        for (const Dialog& dialog : TakeUnansweredDialogs())
+            ADD_FAILURE() << "a second dialog: " << dialog.title << ": " << dialog.text;
+        return seen;
+    }
+};
+
+TEST_P(WindowsScriptNotice, TellsWhyInAPlainMessageAndTheSaveStands) {
+    GetParam().cause(dir_);
+    const fs::path here = fs::current_path();
+    ASSERT_FALSE(fs::exists(here / "settings.xml"));
+
+    mainform form;
+    Show(form);
+    const std::optional<Dialog> notice = Save(form);
+
+    ASSERT_TRUE(notice.has_value()) << "no message";
+    EXPECT_EQ(notice->title, "command.bat");
+    EXPECT_EQ(notice->spoken_text, "Файл \"" + Utf8(here / "settings.xml") +
+                                       "\" сохранён.\n\n"
+                                       "Не удалось запустить \"" +
+                                       Utf8(here / "command.bat") + "\". " + GetParam().reason);
+    EXPECT_EQ(ReadFile(here / "settings.xml"), ReadFixture("untouched.xml"));
+    ExpectNothingStarted();
+    ASSERT_FALSE(form.IsDisposed());
+
+    GetParam().cure(dir_);
+    EXPECT_FALSE(Save(form).has_value());
+    const fs::path cured = fs::current_path();
+    EXPECT_EQ(ReadFile(cured / "settings.xml"), ReadFixture("untouched.xml"));
+    // cmd writes what its console's code page lacks as "?".
+    std::string folder;
+    for (const wchar_t c : cured.wstring())
+        folder += c < 0x80 ? static_cast<char>(c) : '?';
+    EXPECT_EQ(OpenerRecord(), std::vector<std::string>{"command.bat in " + folder});
+}
+
+const NoticeCase notices[] = {
+    {"Missing", [](const fs::path& dir) { fs::remove(dir / "command.bat"); },
+     [](const fs::path& dir) { InstallScriptRecorder(dir, dir / "opened"); },
+     "В папке нет такого файла."},
+    {"AFolderInItsPlace",
+     [](const fs::path& dir) {
+         fs::remove(dir / "command.bat");
+         fs::create_directory(dir / "command.bat");
+     },
+     [](const fs::path& dir) {
+         fs::remove(dir / "command.bat");
+         InstallScriptRecorder(dir, dir / "opened");
+     },
+     "Это папка, а не файл."},
+    // Start runs no file by a path longer than 259 characters (MAX_PATH less its closing null):
+    // cmd, given one, says nothing the player sees and runs nothing.
+    {"PathTooLongForWindows", [](const fs::path& dir) { EnterFolderOfLength(dir, 260); },
+     [](const fs::path& dir) { EnterFolderOfLength(dir, 259); },
+     "Путь к файлу слишком длинный для Windows: по такому пути Windows файлы не запускает. "
+     "Сократите путь: переименуйте папки покороче или перенесите папку выше."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Window, WindowsScriptNotice, ::testing::ValuesIn(notices),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace Korvo_settings
