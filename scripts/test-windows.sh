@@ -6,7 +6,7 @@
 # KORVO_WINE_PREFIX_WITHOUT_TAHOMA) for the window tests at the desktop's fonts.
 # The tests run as many at a time as the machine has processors, two at least, each test that
 # starts Wine in a slot of its own (tests/win32/wine_slot.sh): a virtual display and a copy of the
-# prefix, handed out by ctest from the resource spec written here.
+# prefix, handed out by ctest from the resource file written here.
 # Prints ctest's summary; exits non-zero when anything fails.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -62,7 +62,7 @@ for id in "${slot_ids[@]}"; do
     mkdir "$KORVO_WINE_SLOTS/$id" && echo "$DISPLAY" >"$KORVO_WINE_SLOTS/$id/display" &&
         ln -s "$copy" "$KORVO_WINE_SLOTS/$id/prefix" || exit 1
 done
-spec="$KORVO_WINE_SLOTS/resources.json"
+resources="$KORVO_WINE_SLOTS/resources.json"
 {
     printf '{"version": {"major": 1, "minor": 0}, "local": [{"wine_slot": ['
     for ((i = 0; i < slots; i++)); do
@@ -70,7 +70,7 @@ spec="$KORVO_WINE_SLOTS/resources.json"
         printf '{"id": "%s", "slots": 1}' "${slot_ids[$i]}"
     done
     printf ']}]}\n'
-} >"$spec"
+} >"$resources"
 
 # Ctest asks every test program for its list of tests before it starts any, in the first prefix,
 # on a display of its own.
@@ -94,4 +94,4 @@ done
 wait "${warming[@]}"
 
 # Arguments go to ctest, e.g. -R to run some of the tests.
-ctest --preset windows -j "$slots" --resource-spec-file "$spec" "$@"
+ctest --preset windows -j "$slots" --resource-spec-file "$resources" "$@"

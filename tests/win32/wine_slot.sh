@@ -3,11 +3,11 @@
 # other test uses while it runs, so that two window tests never take the keyboard focus from each
 # other and a test that restarts its wineserver (the save faults under strace) stops no other
 # test's Wine. scripts/test-windows.sh makes the slots in KORVO_WINE_SLOTS (slot <id>: a file
-# "display" and a folder "prefix") and names them in ctest's resource spec; ctest names the slot in
+# "display" and a folder "prefix") and names them in ctest's resource file; ctest names the slot in
 # CTEST_RESOURCE_GROUP_0_WINE_SLOT ("id:<id>,slots:1").
 # Each run is written down in KORVO_WINE_SLOTS/runs: display, start and end (in microseconds) and
 # the command, for wine_slot_check.sh, which shows that no two shared a display at once.
-# Outside such a run (ctest listing a suite's tests, ctest without the spec) the command runs in
+# Outside such a run (ctest listing a suite's tests, ctest without that file) the command runs in
 # the environment as it is.
 # Usage: wine_slot.sh COMMAND...
 set -u
