@@ -14,6 +14,19 @@
 #include <map>
 #include <string>
 
+namespace test_support {
+namespace {
+const char* SchemeName(ColourScheme scheme) {
+    return scheme == ColourScheme::Dark ? "Dark" : "Desktop";
+}
+} // namespace
+
+// The scheme by its name in ctest's list, not by its bytes.
+void PrintTo(ColourScheme scheme, std::ostream* out) {
+    *out << SchemeName(scheme);
+}
+} // namespace test_support
+
 namespace Korvo_settings {
 namespace {
 
@@ -84,9 +97,7 @@ TEST_P(Palette, EveryLabelIsReadableOverWhatLiesBehindIt) {
 
 INSTANTIATE_TEST_SUITE_P(Schemes, Palette,
                          ::testing::Values(ColourScheme::Desktop, ColourScheme::Dark),
-                         [](const auto& info) {
-                             return info.param == ColourScheme::Dark ? "Dark" : "Desktop";
-                         });
+                         [](const auto& info) { return SchemeName(info.param); });
 
 } // namespace
 } // namespace Korvo_settings
