@@ -42,9 +42,17 @@ save_in() {
     cd "$folder" || fail "no working directory $folder"
     "$@" "$program" >"$work/program.log" 2>&1 &
     program_pid=$!
-    window=$(xdotool search --sync --onlyvisible --pid "$program_pid" --name '^korvo_settings$' |
-        head -n 1)
-    [ -n "$window" ] || fail "the window did not open"
+    # Asked again until it comes: a search stops at the first window that goes away while it
+    # looks (the last run's Wine console closing), and then finds nothing.
+    window=
+    tries=0
+    while [ -z "$window" ]; do
+        [ "$tries" -ge 300 ] && fail "the window did not open"
+        window=$(xdotool search --onlyvisible --pid "$program_pid" --name '^korvo_settings$' \
+            2>/dev/null | head -n 1)
+        tries=$((tries + 1))
+        [ -n "$window" ] || sleep 0.1
+    done
     # The focus starts in the water selector; Save is four Tabs on.
     xdotool windowfocus --sync "$window" key --delay 50 Tab Tab Tab Tab space ||
         fail "could not press Save"
