@@ -3,7 +3,7 @@
 #include "platform/win32/handles.h"
 #include "platform/win32/windows_api.h"
 
-#include <sstream>
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -69,9 +69,21 @@ std::string Unescaped(std::string_view field) {
     return path;
 }
 
-bool HasOption(const std::string& options, const std::string& wanted) {
-    std::istringstream list(options);
-    for (std::string option; std::getline(list, option, ',');)
+// `text` cut at each `separator`, empty pieces left out. No string streams: in a static exe they
+// would bring the C++ library's locales along, more than the whole program.
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+    std::vector<std::string_view> pieces;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find(separator), text.size());
+        if (end > 0)
+            pieces.push_back(text.substr(0, end));
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    return pieces;
+}
+
+bool HasOption(std::string_view options, std::string_view wanted) {
+    for (const std::string_view option : Split(options, ','))
         if (option == wanted)
             return true;
     return false;
@@ -101,16 +113,13 @@ bool MountSaysReadOnly(const std::wstring& folder) {
     const std::wstring table = TakeFromHeap(dos_name("/proc/self/mountinfo"));
     if (place.empty() || table.empty())
         return false;
-    std::istringstream lines(ReadWhole(table));
+    const std::string text = ReadWhole(table);
     std::size_t deepest = 0;
     bool read_only = false;
-    for (std::string line; std::getline(lines, line);) {
+    for (const std::string_view line : Split(text, '\n')) {
         // id, parent, device, root, mount point, its options, ..., "-", type, source, the file
         // system's options.
-        std::istringstream fields(line);
-        std::vector<std::string> field;
-        for (std::string f; fields >> f;)
-            field.push_back(f);
+        const std::vector<std::string_view> field = Split(line, ' ');
         std::size_t dash = 6;
         while (dash < field.size() && field[dash] != "-")
             ++dash;
