@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
 # Faults only the Unix side under Wine can cause, each set up for real: a file-size limit (with
-# the limit's signal as it comes, and ignored), the save killed (SIGKILL, by strace) at its write,
-# at its flush and, in Wine's server, at its rename, the working folder removed under a running
-# program, a read-only file, a folder the save may not write into, a full disk, a disk mounted
-# read-only, a folder too long for Wine to open (it starts the program in its Windows folder), no
-# command.bat, settings.xml as a symbolic link. A failed save must
+# the limit's signal as it comes, and ignored), the save killed (SIGKILL) at its write (by a
+# preloaded library), at its flush and, in Wine's server, at its rename (by strace), the working
+# folder removed under a running program, a read-only file, a folder the save may not write into,
+# a full disk, a disk mounted read-only, a folder too long for Wine to open (it starts the program
+# in its Windows folder), no command.bat, settings.xml as a symbolic link. A failed save must
 # name the file and the reason, keep the old file byte for byte with its mode, leave no temporary
 # file and not start the script; after a killed save the next one must leave no temporary file. A
 # case that cannot set up its fault fails.
-# Usage: save_faults.sh save_probe.exe saver.exe fixtures-folder   (in test-windows.sh's Wine)
+# Usage: save_faults.sh save_probe.exe saver.exe fixtures-folder kill_at_temporary_write.so
+#        (in test-windows.sh's Wine)
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/traced_server.sh"
 probe=$1
 saver=$2
 fixtures=$3
+kill_at_write=$4
 [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX/drive_c" ] || { echo "FAIL: no Wine prefix"; exit 1; }
 # The limit below must not reach the wineserver: have one running before it (exit 2 means one
 # already is).
@@ -29,7 +31,7 @@ fail() {
 name="korvo-faults-$$"
 root="$WINEPREFIX/drive_c/$name"
 old="$root.old"
-trap 'undo_faults; chmod -R u+w "$root" 2>/dev/null; rm -rf "$root" "$old" "$root.in" "$root.out" "$root.trace"' EXIT
+trap 'undo_faults; chmod -R u+w "$root" 2>/dev/null; rm -rf "$root" "$old" "$root.in" "$root.out"' EXIT
 printf '<the player\x27s own settings>\r\n' >"$old"
 
 # The faults that outlive a case: an immutable folder, a file system mounted on the folder.
@@ -100,8 +102,7 @@ fi
 
 # A save killed where no program can react, as by a crash or a power cut: the old file stays
 # whole, the killed save's temporary file is left, and the next save removes it. Wine writes and
-# flushes in the program's own process, and its server does the rename. The write is found as the
-# program's n-th write() in a first, traced save (strace -y names the file each write goes to).
+# flushes in the program's own process, and its server does the rename.
 killed_save() { # size of the one temporary file the killed save must have left
     local left=("$work"/settings.xml.*.tmp)
     cmp -s "$work/settings.xml" "$old" || fail "the old file changed"
@@ -115,13 +116,7 @@ killed_save() { # size of the one temporary file the killed save must have left
 size=$(stat -c %s "$fixtures/untouched.xml")
 
 fresh KilledAtTheWrite
-run timeout 60 strace -f -y -qq -e trace=write -o "$root.trace" wine "$probe"
-main=$(awk '/\.tmp>/ {print $1; exit}' "$root.trace")
-nth=$(awk -v main="$main" '$1 == main {n++} /\.tmp>/ {print n; exit}' "$root.trace")
-[ -n "$nth" ] || fail "no write into a temporary file in the trace"
-fresh KilledAtTheWrite
-run timeout 60 strace -f -qq -o /dev/null -e trace=write -e "inject=write:signal=KILL:when=$nth" \
-    wine "$probe"
+run timeout 60 env LD_PRELOAD="$kill_at_write" wine "$probe"
 killed_save 0
 
 fresh KilledAtTheFlush
