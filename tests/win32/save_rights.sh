@@ -24,7 +24,7 @@ fail() {
 
 name="korvo-rights-$$"
 root="$WINEPREFIX/drive_c/$name"
-trap 'rm -rf "$root" "$root.out"' EXIT
+trap 'rm -rf "$root" "$root.out" "$root.err"' EXIT
 work="$root/Мои игры (x86) & co"
 file="C:\\$name\\Мои игры (x86) & co\\settings.xml"
 old_bytes=$'<the player\x27s own settings>\r\n'
@@ -32,7 +32,11 @@ me=$(wine "$rights" user | tr -d '\r')
 [ -n "$me" ] || { echo "FAIL: no user SID"; exit 1; }
 
 listing() { (cd "$1" && ls -A | sort | tr '\n' ' '); }
-descriptor() { wine "$rights" get "$file" | tr -d '\r'; }
+# What rights.exe could not read comes out empty and fails the comparison; why goes to the log.
+descriptor() {
+    wine "$rights" get "$file" 2>"$root.err" | tr -d '\r'
+    [ "${PIPESTATUS[0]}" -eq 0 ] || echo "rights.exe get $file failed: $(cat "$root.err")" >&2
+}
 
 # A fresh folder with the old file, given the descriptor `sddl` ("" leaves it what the folder
 # gives); its mode must then be `mode`, what Wine keeps that descriptor as.
