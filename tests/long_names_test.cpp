@@ -6,6 +6,7 @@
 #include "platform/forms.h"
 #include "tests/support/desktop_fonts.h"
 #include "tests/support/driver.h"
+#include "tests/support/utf8.h"
 #include "tests/support/window_fixture.h"
 #include "window/mainform.h"
 
@@ -26,14 +27,6 @@ using namespace test_support;
 const std::u8string long_name =
     u8"Сохранённые_настройки_Сохранённые_настройки_Сохранённые_настройки_"
     u8"Сохранённые_настройки_Сохранённые_настройки_Сохранённы";
-
-std::string Utf8(const std::u8string& text) {
-    return {text.begin(), text.end()};
-}
-
-std::string Utf8(const fs::path& path) {
-    return Utf8(path.u8string());
-}
 
 bool Inside(const Rectangle& inner, const Rectangle& outer) {
     return inner.X >= outer.X && inner.Y >= outer.Y &&

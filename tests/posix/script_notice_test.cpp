@@ -5,6 +5,7 @@
 // root reads a file whatever its mode.
 
 #include "tests/posix/script_start_fixture.h"
+#include "tests/support/notice_case.h"
 
 #include <functional>
 #include <unistd.h>
@@ -13,19 +14,7 @@ namespace Korvo_settings {
 namespace {
 
 using namespace script_tests;
-
-struct NoticeCase {
-    const char* name;
-    // Keeps the script from starting in `dir` (the working folder, holding command.bat and a
-    // folder W with a Wine stand-in), and puts that right; each sets PATH.
-    std::function<void(const fs::path& dir)> cause;
-    std::function<void(const fs::path& dir)> cure;
-    const char* reason;
-};
-
-void PrintTo(const NoticeCase& notice, std::ostream* out) {
-    *out << notice.name;
-}
+using test_support::NoticeCase;
 
 void WithWine(const fs::path& dir) {
     ::setenv("PATH", (dir / "W").c_str(), 1);

@@ -3,6 +3,8 @@
 // cmd itself would say nothing the player sees. The window stays usable, and once the cause is
 // gone the next Save starts the script through cmd.
 
+#include "tests/support/notice_case.h"
+#include "tests/support/utf8.h"
 #include "tests/support/window_fixture.h"
 #include "window/mainform.h"
 
@@ -14,24 +16,6 @@ namespace {
 
 using namespace test_support;
 using platform::MessageBox;
-
-std::string Utf8(const fs::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
-struct NoticeCase {
-    const char* name;
-    // Keeps the script from starting in `dir` (the test's folder, holding the recorder), and puts
-    // that right; either may move the working folder.
-    std::function<void(const fs::path& dir)> cause;
-    std::function<void(const fs::path& dir)> cure;
-    const char* reason;
-};
-
-void PrintTo(const NoticeCase& notice, std::ostream* out) {
-    *out << notice.name;
-}
 
 // A folder under `dir` whose command.bat has a full path of `length` characters, with a recorder
 // of its starts in dir's record, made the working folder. Its names are Cyrillic: Windows counts
