@@ -8,6 +8,7 @@
 #include "platform/win32/rights.h"
 #include "platform/win32/save_failure.h"
 #include "platform/win32/system_folders.h"
+#include "platform/win32/system_string.h"
 #include "platform/win32/temporary_file.h"
 #include "platform/win32/unicode.h"
 #include "platform/win32/windows_api.h"
@@ -18,17 +19,10 @@ namespace platform {
 namespace {
 
 std::wstring FullPathOf(const std::wstring& path) {
-    DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    while (size != 0) {
-        std::wstring full(size, L'\0');
-        const DWORD length = ::GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
-        if (length < size) {
-            full.resize(length);
-            return full;
-        }
-        size = length;
-    }
-    return path;
+    return TextFromSystem([&](wchar_t* buffer, DWORD size) {
+               return ::GetFullPathNameW(path.c_str(), size, buffer, nullptr);
+           })
+        .value_or(path);
 }
 
 // Refuses a target that is a folder or marked read-only. MoveFileExW does the same on Windows, but
@@ -58,19 +52,12 @@ struct OldFile {
     FileRights rights;
 };
 
+// The name as given where the file system cannot tell.
 std::wstring FinalPathOf(HANDLE file, const std::wstring& given) {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = ::GetFinalPathNameByHandleW(
-            file, path.data(), static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED);
-        if (length == 0)
-            return given; // a file system that cannot tell: the name as given
-        if (length < path.size()) {
-            path.resize(length);
-            return path;
-        }
-        path.resize(length);
-    }
+    return TextFromSystem([&](wchar_t* buffer, DWORD size) {
+               return ::GetFinalPathNameByHandleW(file, buffer, size, FILE_NAME_NORMALIZED);
+           })
+        .value_or(given);
 }
 
 OldFile FindOldFile(const std::wstring& given, const std::string& shown) {

@@ -3,6 +3,7 @@
 #include "platform/texts.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/save_failure.h"
+#include "platform/win32/system_string.h"
 #include "platform/win32/unicode.h"
 #include "platform/win32/windows_api.h"
 
@@ -13,17 +14,11 @@ namespace {
 
 using FolderGetter = UINT(WINAPI*)(LPWSTR, UINT);
 
-// The folder the system names by `get` (GetWindowsDirectoryW, GetSystemDirectoryW).
+// The folder the system names by `get` (GetWindowsDirectoryW, GetSystemDirectoryW); empty where
+// it cannot tell.
 std::wstring SystemFolder(FolderGetter get) {
-    std::wstring folder(MAX_PATH, L'\0');
-    for (;;) {
-        const UINT length = get(folder.data(), static_cast<UINT>(folder.size()));
-        if (length < folder.size()) {
-            folder.resize(length);
-            return folder;
-        }
-        folder.resize(length);
-    }
+    return TextFromSystem([&](wchar_t* buffer, DWORD size) { return get(buffer, size); })
+        .value_or(std::wstring());
 }
 
 // The folder that holds `path`: "C:\" for a file at a drive's root.
