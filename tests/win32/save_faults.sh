@@ -1,21 +1,20 @@
 #!/usr/bin/env bash
 # Faults only the Unix side under Wine can cause, each set up for real: a file-size limit (with
-# the limit's signal as it comes, and ignored), the save killed (SIGKILL) at its write (by a
-# preloaded library), at its flush and, in Wine's server, at its rename (by strace), the working
-# folder removed under a running program, a read-only file, a folder the save may not write into,
+# the limit's signal as it comes, and ignored), the save killed (SIGKILL, by a preloaded library)
+# at its write, at its flush and, in Wine's server, at its rename, the working folder removed under a running program, a read-only file, a folder the save may not write into,
 # a full disk, a disk mounted read-only, a folder too long for Wine to open (it starts the program
 # in its Windows folder), no command.bat, settings.xml as a symbolic link. A failed save must
 # name the file and the reason, keep the old file byte for byte with its mode, leave no temporary
 # file and not start the script; after a killed save the next one must leave no temporary file. A
 # case that cannot set up its fault fails.
-# Usage: save_faults.sh save_probe.exe saver.exe fixtures-folder kill_at_temporary_write.so
+# Usage: save_faults.sh save_probe.exe saver.exe fixtures-folder kill_in_save.so
 #        (in test-windows.sh's Wine)
 set -u
 . "$(dirname "${BASH_SOURCE[0]}")/traced_server.sh"
 probe=$1
 saver=$2
 fixtures=$3
-kill_at_write=$4
+kill_in_save=$4
 [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX/drive_c" ] || { echo "FAIL: no Wine prefix"; exit 1; }
 # The limit below must not reach the wineserver: have one running before it (exit 2 means one
 # already is).
@@ -107,7 +106,7 @@ killed_save() { # size of the one temporary file the killed save must have left
     local left=("$work"/settings.xml.*.tmp)
     cmp -s "$work/settings.xml" "$old" || fail "the old file changed"
     [ "$(stat -c %a "$work/settings.xml")" = 644 ] || fail "the mode changed"
-    [ ${#left[@]} -eq 1 ] && [ -f "${left[0]}" ] || fail "not killed inside the save: $(listing "$work")"
+    [ ${#left[@]} -eq 1 ] && [ -f "${left[0]}" ] || fail "not killed inside the save (exit $rc: $err): $(listing "$work")"
     [ "$(stat -c %s "${left[0]}" 2>/dev/null)" = "$1" ] || fail "killed at the wrong point: $(ls -l "$work")"
     [ ! -e "$work/started.txt" ] || fail "the script was started"
     next_save_clears_it
@@ -116,16 +115,15 @@ killed_save() { # size of the one temporary file the killed save must have left
 size=$(stat -c %s "$fixtures/untouched.xml")
 
 fresh KilledAtTheWrite
-run timeout 60 env LD_PRELOAD="$kill_at_write" wine "$probe"
+run timeout 60 env LD_PRELOAD="$kill_in_save" KORVO_KILL_AT=write wine "$probe"
 killed_save 0
 
 fresh KilledAtTheFlush
-run timeout 60 strace -f -qq -o /dev/null -e trace=fsync,fdatasync \
-    -e inject=fsync,fdatasync:signal=KILL:when=1 wine "$probe"
+run timeout 60 env LD_PRELOAD="$kill_in_save" KORVO_KILL_AT=flush wine "$probe"
 killed_save "$size"
 
-# The server dies with the rename; the program, left without it, ends too. A new server gives
-# process ids out again from the start: the killed save and the next one are each the first
+# The server dies with the save's rename; the program, left without it, ends too. A new server
+# gives process ids out again from the start: the killed save and the next one are each the first
 # program of their server, so they get the same id, as a save after a reboot may. Wine's services
 # outlive their server, and are ended by their process ids.
 end_orphans() {
@@ -139,10 +137,13 @@ end_orphans() {
 fresh ServerKilledAtTheRename
 wineserver -k
 wineserver -w
-(strace -f -qq -o /dev/null -e trace=rename,renameat,renameat2 \
-    -e inject=rename,renameat,renameat2:signal=KILL:when=1 wineserver -f -p >/dev/null 2>&1 &)
-wait_for_traced_server || fail "no server under strace"
+LD_PRELOAD="$kill_in_save" KORVO_KILL_AT=rename wineserver -f -p >/dev/null 2>&1 &
+server=$!
+disown "$server" # its end by SIGKILL is the point, not news for the log
+wait_for_server "$server" || fail "the server did not start"
 (cd "$work" && timeout 60 wine "$probe") >"$root.out" 2>&1
+rc=$?
+err=$(cat "$root.out")
 end_orphans
 wineserver -p 2>/dev/null
 killed_save "$size"

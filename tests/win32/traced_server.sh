@@ -1,19 +1,36 @@
 # shellcheck shell=bash
-# Sourced by save_faults.sh and save_rights.sh, which start Wine's server under strace to make it
-# fail on purpose. wait_for_traced_server: waits until that server is the one this prefix's programs
-# find, a wineserver whose parent is strace, listening in the prefix's server folder. A fixed wait
-# was too short on a loaded machine: the program then started a server of its own, untraced.
-wait_for_traced_server() {
-    local device inode folder pid until=$((SECONDS + 30))
-    # Wine's server folder is named after the prefix's device and inode, in hex.
+# Sourced by save_faults.sh and save_rights.sh, which start Wine's server themselves to make it
+# fail on purpose: under strace, or with a library preloaded. A fixed wait was too short on a
+# loaded machine: the program then started a server of its own, one without the fault.
+
+# Whether process `pid` is this prefix's server, listening in the prefix's server folder (named
+# after the prefix's device and inode, in hex).
+listening_server() {
+    local device inode
     read -r device inode < <(stat -c '%d %i' "$WINEPREFIX")
-    folder=$(printf 'server-%x-%x' "$device" "$inode")
+    [ "$(basename "$(readlink "/proc/$1/cwd")")" = "$(printf 'server-%x-%x' "$device" "$inode")" ] &&
+        [ -S "/proc/$1/cwd/socket" ]
+}
+
+# wait_for_traced_server: waits until the server this prefix's programs find is a wineserver whose
+# parent is strace.
+wait_for_traced_server() {
+    local pid until=$((SECONDS + 30))
     while [ "$SECONDS" -lt "$until" ]; do
         for pid in $(pgrep '^wineserver'); do
             [ "$(ps -o comm= -p "$(ps -o ppid= -p "$pid" | tr -d ' ')" 2>/dev/null)" = strace ] || continue
-            [ "$(basename "$(readlink "/proc/$pid/cwd")")" = "$folder" ] || continue
-            [ -S "/proc/$pid/cwd/socket" ] && return 0
+            listening_server "$pid" && return 0
         done
+        sleep 0.1
+    done
+    return 1
+}
+
+# wait_for_server PID: waits until the server started as PID is the one this prefix's programs find.
+wait_for_server() {
+    local until=$((SECONDS + 30))
+    while [ "$SECONDS" -lt "$until" ]; do
+        listening_server "$1" && return 0
         sleep 0.1
     done
     return 1

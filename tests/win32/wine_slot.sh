@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs one test in the Wine slot that ctest handed it: a virtual display and a Wine prefix that no
 # other test uses while it runs, so that two window tests never take the keyboard focus from each
-# other and a test that restarts its wineserver (the save faults under strace) stops no other
+# other and a test that restarts its wineserver (the save faults) stops no other
 # test's Wine. scripts/test-windows.sh makes the slots in KORVO_WINE_SLOTS (slot <id>: a file
 # "display" and a folder "prefix") and names them in ctest's resource file; ctest names the slot in
 # CTEST_RESOURCE_GROUP_0_WINE_SLOT ("id:<id>,slots:1").
