@@ -41,6 +41,10 @@ struct Control::Native {
     virtual void Place(Rectangle bounds, HFONT font);
     // The control's window was pressed (a click, or Enter while it has the focus).
     virtual void Pressed() {}
+    // Names the window for screen readers by `accessible_name` (accessibility.h) from now on.
+    void NameForScreenReaders();
+    // The same where the form is on screen or the window was named before; else ShowForm will.
+    void NameOnceShown();
     // The control's window has taken, or given up, the keyboard focus.
     virtual void FocusArrived() {}
     virtual void FocusLeft() {}
@@ -55,6 +59,8 @@ struct Control::Native {
     std::string text;
     // What screen readers announce the control by: its caption's text, "" for its own text.
     std::string accessible_name;
+    // Whether the window is named for screen readers yet.
+    bool named = false;
 };
 
 // A form's picture, to draw at whatever size the window asks for (background.cpp): the build's
@@ -94,9 +100,21 @@ struct Form::Native {
 
     // Destroys the window and frees what it drew with; the form is disposed.
     void DestroyWindow();
-    // Paints the client area behind the controls into `background`: the form's colour and the
-    // picture over it. Run again whenever one of them or the client size changes.
+    // Lays the picture over the form's colour into `backdrop`, for the part of the client area it
+    // covers. Run again whenever the picture, its layout, the colour or the client size changes;
+    // draws again only what that changed. Throws ToolkitError.
     void BuildBackground();
+    // Paints the client area behind the controls over `area` of `dc`, whose origin lies at
+    // `origin` in the client area: the form's colour, and the picture where it lies.
+    void PaintBackground(HDC dc, const RECT& area, POINT origin) const;
+
+    // What BuildBackground drew last.
+    struct Backdrop {
+        Bitmap bitmap;   // the picture over the colour; null where no picture shows
+        Rectangle place; // of the bitmap, in the client area
+        COLORREF colour = 0;
+        bool drawn = false;
+    };
 
     Form* form = nullptr;
     HWND hwnd = nullptr; // null once disposed
@@ -106,11 +124,13 @@ struct Form::Native {
     Picture picture;
     bool zoom = false;
     Size client; // the client size in pixels, after scaling
-    Bitmap background;
-    // The same picture as a brush, for see-through labels.
-    Brush background_brush;
+    // The style has changed the frame since the window last took it (form.cpp).
+    bool frame_changed = false;
+    Backdrop backdrop;
     IconHandle icon_big;
     IconHandle icon_small;
+    // The controls' windows as Restack last stacked them, first on top (form.cpp).
+    std::vector<HWND> stacked;
     // The control that had the focus when the window was last deactivated.
     HWND focus = nullptr;
 };
