@@ -81,7 +81,7 @@ void Control::Native::SetText(const std::string& new_text) {
         text = new_text;
 }
 
-void Control::Native::Place(Rectangle bounds, HFONT) {
+void Control::Native::Place(Rectangle bounds, int /*line_height*/) {
     ::SetWindowPos(hwnd, nullptr, bounds.X, bounds.Y, bounds.Width, bounds.Height,
                    SWP_NOZORDER | SWP_NOACTIVATE);
 }

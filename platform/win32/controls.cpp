@@ -100,11 +100,11 @@ struct ComboBoxNative : Control::Native {
     }
     void FocusArrived() override { ::SendMessageW(hwnd, CB_SETEDITSEL, 0, MAKELPARAM(0, 0xFFFF)); }
 
-    void Place(Rectangle bounds, HFONT font) override {
+    void Place(Rectangle bounds, int line_height) override {
         // A combo box's window height includes its dropped list of eight lines; the box itself
         // is as high as its edit field makes it.
-        const int line = MeasureText(font, L"").line_height + 2;
-        Native::Place({bounds.X, bounds.Y, bounds.Width, bounds.Height + 8 * line}, font);
+        const int line = line_height + 2;
+        Native::Place({bounds.X, bounds.Y, bounds.Width, bounds.Height + 8 * line}, line_height);
         FitHeight(bounds.Height);
     }
 

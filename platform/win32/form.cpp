@@ -120,7 +120,7 @@ void Form::AttachNative(Control& control) {
 
 void Form::PlaceNative(Control& control, Rectangle bounds) {
     if (control.native_->hwnd)
-        control.native_->Place(bounds, native_->font);
+        control.native_->Place(bounds, native_->Letters().line_height);
 }
 
 void Form::SizeNative(Size size) {
@@ -137,9 +137,14 @@ void Form::SizeNative(Size size) {
     Restack(*this);
 }
 
+const TextSize& Form::Native::Letters() {
+    if (!letters)
+        letters = MeasureText(font, L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return *letters;
+}
+
 Size Form::MeasureLetters() const {
-    const TextSize letters =
-        MeasureText(native_->font, L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const TextSize& letters = native_->Letters();
     return {letters.width, letters.line_height};
 }
 

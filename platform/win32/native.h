@@ -10,11 +10,20 @@
 #include "platform/win32/windows_api.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform {
+
+// The room a text takes on one line in a font, as the system draws it (MeasureText).
+struct TextSize {
+    int width = 0;
+    int line_height = 0;
+    // The font's average character width, which dialogs measure their margins in.
+    int average_char_width = 0;
+};
 
 // The window class of a form's window.
 inline constexpr wchar_t form_class[] = L"KorvoSettingsForm";
@@ -37,8 +46,9 @@ struct Control::Native {
     virtual void Restore();
     virtual void Keep();
     virtual void SetText(const std::string& text);
-    // Moves the window to `bounds` in the form's client area, laid out in `font`.
-    virtual void Place(Rectangle bounds, HFONT font);
+    // Moves the window to `bounds` in the form's client area, laid out in a font whose lines are
+    // `line_height` pixels high.
+    virtual void Place(Rectangle bounds, int line_height);
     // The control's window was pressed (a click, or Enter while it has the focus).
     virtual void Pressed() {}
     // Names the window for screen readers by `accessible_name` (accessibility.h) from now on.
@@ -107,6 +117,8 @@ struct Form::Native {
     // Paints the client area behind the controls over `area` of `dc`, whose origin lies at
     // `origin` in the client area: the form's colour, and the picture where it lies.
     void PaintBackground(HDC dc, const RECT& area, POINT origin) const;
+    // `font` measured on the alphabet, once: every layout pass and every list asks (form.cpp).
+    const TextSize& Letters();
 
     // What BuildBackground drew last.
     struct Backdrop {
@@ -119,6 +131,7 @@ struct Form::Native {
     Form* form = nullptr;
     HWND hwnd = nullptr; // null once disposed
     HFONT font = nullptr;
+    std::optional<TextSize> letters;
     DWORD style = 0;
     Color back_color = Color::Default;
     Picture picture;
@@ -158,13 +171,7 @@ HFONT FormFont();
 std::wstring WindowText(HWND hwnd);
 // Whether `hwnd` is a window of the system's class `name` ("Button", "Static", "#32770" …).
 bool IsOfClass(HWND hwnd, std::wstring_view name);
-// The room `text` takes on one line in `font`, as the system draws it.
-struct TextSize {
-    int width = 0;
-    int line_height = 0;
-    // The font's average character width, which dialogs measure their margins in.
-    int average_char_width = 0;
-};
+// The room `text` takes on one line in `font`, as the system draws it (TextSize above).
 TextSize MeasureText(HFONT font, std::wstring_view text);
 // A 32-bit top-down DIB section of the given size; `bits` points at its pixels (blue, green, red,
 // alpha). Null when the system has no room for it.
