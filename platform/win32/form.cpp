@@ -15,7 +15,7 @@ constexpr int first_control_id = 100;
 // are stacked in tab order, on top; the labels, which never overlap them, lie underneath. Only the
 // form moves its controls in the stack, so an order it has already made is left as it is: each
 // layout pass asks again, and each move costs the window system a round of messages.
-void Restack(const Form& form) {
+void Restack(Form& form) {
     std::vector<Control*> order = form.TabOrder();
     for (Control* control : form.GetControls())
         if (!control->TakesFocus())
