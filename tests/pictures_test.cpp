@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -46,27 +47,38 @@ INSTANTIATE_TEST_SUITE_P(Pictures, StartUp,
                          });
 
 // A picture of half-transparent red (alpha 128) over a white window: red 128 + 255 × 127 / 255 =
-// 255, green and blue 0 + 127. Around the picture, the window's white alone.
+// 255, green and blue 0 + 127. Around the picture, the window's white alone. Once the window is
+// black, what shows through is black: red 128 alone.
 TEST_F(Window, AHalfTransparentPictureLetsHalfTheWindowColourThrough) {
+    struct Case {
+        platform::Color window;
+        std::uint32_t through, around;
+    };
+    // The second is set while the window is on screen.
+    const Case cases[] = {{platform::Color::White, 0xFF7F7Fu, 0xFFFFFFu},
+                          {platform::Color::Black, 0x800000u, 0x000000u}};
     // The form draws from these bytes for as long as it lives.
     const std::string png = ReadFile(fs::path(KORVO_FIXTURES) / "half_red.png");
     platform::Form form;
     form.SuspendLayout();
-    form.SetBackColor(platform::Color::White);
+    form.SetBackColor(cases[0].window);
     form.SetBackgroundImage({png});
     form.SetBackgroundImageLayout(platform::ImageLayout::Zoom);
     form.SetClientSize({546, 176});
     form.ResumeLayout(false);
     form.PerformLayout();
     Show(form);
-    const Pixels pixels = Grab(form);
-    ASSERT_EQ(pixels.width, 546);
-    ASSERT_EQ(pixels.height, 176);
-    // 176 x 176 at x = 185.
-    for (const auto& [x, y] : {std::pair{185, 0}, std::pair{273, 88}, std::pair{360, 175}})
-        EXPECT_EQ(pixels.At(x, y), 0xFF7F7Fu) << x << "," << y;
-    for (const auto& [x, y] : {std::pair{184, 88}, std::pair{361, 88}, std::pair{5, 5}})
-        EXPECT_EQ(pixels.At(x, y), 0xFFFFFFu) << x << "," << y;
+    for (const Case& c : cases) {
+        form.SetBackColor(c.window);
+        const Pixels pixels = Grab(form);
+        ASSERT_EQ(pixels.width, 546);
+        ASSERT_EQ(pixels.height, 176);
+        // 176 x 176 at x = 185.
+        for (const auto& [x, y] : {std::pair{185, 0}, std::pair{273, 88}, std::pair{360, 175}})
+            EXPECT_EQ(pixels.At(x, y), c.through) << x << "," << y << " over " << c.around;
+        for (const auto& [x, y] : {std::pair{184, 88}, std::pair{361, 88}, std::pair{5, 5}})
+            EXPECT_EQ(pixels.At(x, y), c.around) << x << "," << y;
+    }
 }
 
 } // namespace

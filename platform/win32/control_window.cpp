@@ -33,11 +33,27 @@ void Control::Native::CreateWindowIn(HWND form, int id, HFONT font) {
         throw ToolkitError(texts::control_not_created);
     ::SetPropW(hwnd, control_property, control);
     ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    named = false;
     Restore();
+    NameOnceShown();
+}
+
+void Control::Native::NameOnceShown() {
+    // A screen reader finds a window once its form is on screen, so ShowForm names the controls
+    // made before: naming them as they are made would put every message of their making, filling
+    // and placing through the naming too, and that is most of the messages they ever get.
+    if (named || ::IsWindowVisible(::GetParent(hwnd)))
+        NameForScreenReaders();
+}
+
+void Control::Native::NameForScreenReaders() {
+    if (!hwnd)
+        return;
     // Announced by its caption, else by its own text. The system's own objects name a list after
     // its text (Wine) or after whichever static text comes before it in the window order
     // (Windows), which here is not always its caption.
     SetAccessibleName(hwnd, Widen(accessible_name));
+    named = true;
 }
 
 void Control::Native::DestroyWindow() {
@@ -65,7 +81,7 @@ void Control::Native::SetText(const std::string& new_text) {
         text = new_text;
 }
 
-void Control::Native::Place(Rectangle bounds, HFONT) {
+void Control::Native::Place(Rectangle bounds, int /*line_height*/) {
     ::SetWindowPos(hwnd, nullptr, bounds.X, bounds.Y, bounds.Width, bounds.Height,
                    SWP_NOZORDER | SWP_NOACTIVATE);
 }

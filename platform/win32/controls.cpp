@@ -1,6 +1,5 @@
 #include "platform/contrast.h"
 #include "platform/toolkit.h"
-#include "platform/win32/accessibility.h"
 #include "platform/win32/native.h"
 
 #include <algorithm>
@@ -35,14 +34,15 @@ struct LabelNative : Control::Native {
             back == Color::Default || back == Color::Transparent ? form.back_color : back;
         ::SetTextColor(dc, TextColour(ColorValue(fill, COLOR_BTNFACE)));
         if (back == Color::Transparent) {
-            // The label shows what lies behind it: the form's own background, from the same spot.
+            // The label shows what lies behind it: the form's own background, from the same spot,
+            // painted here; the hollow brush leaves it as it is under the text.
             ::SetBkMode(dc, TRANSPARENT);
             POINT origin{0, 0};
             ::MapWindowPoints(hwnd, form.hwnd, &origin, 1);
-            ::SetBrushOrgEx(dc, -origin.x, -origin.y, nullptr);
-            if (form.background_brush)
-                return form.background_brush.get();
-            return ColorBrush(form.back_color, COLOR_BTNFACE);
+            RECT area;
+            ::GetClientRect(hwnd, &area);
+            form.PaintBackground(dc, area, origin);
+            return static_cast<HBRUSH>(::GetStockObject(HOLLOW_BRUSH));
         }
         // A label without a colour of its own takes the form's and fills its rectangle with it.
         ::SetBkMode(dc, OPAQUE);
@@ -100,11 +100,11 @@ struct ComboBoxNative : Control::Native {
     }
     void FocusArrived() override { ::SendMessageW(hwnd, CB_SETEDITSEL, 0, MAKELPARAM(0, 0xFFFF)); }
 
-    void Place(Rectangle bounds, HFONT font) override {
+    void Place(Rectangle bounds, int line_height) override {
         // A combo box's window height includes its dropped list of eight lines; the box itself
         // is as high as its edit field makes it.
-        const int line = MeasureText(font, L"").line_height + 2;
-        Native::Place({bounds.X, bounds.Y, bounds.Width, bounds.Height + 8 * line}, font);
+        const int line = line_height + 2;
+        Native::Place({bounds.X, bounds.Y, bounds.Width, bounds.Height + 8 * line}, line_height);
         FitHeight(bounds.Height);
     }
 
@@ -238,7 +238,7 @@ void toolkit::NameByCaption(const Label& caption, Control& control) {
     Control::Native& native = *control.GetNative();
     native.accessible_name = caption.GetText();
     if (native.hwnd)
-        SetAccessibleName(native.hwnd, Widen(native.accessible_name));
+        native.NameOnceShown();
 }
 
 } // namespace platform

@@ -12,20 +12,36 @@ namespace {
 constexpr int first_control_id = 100;
 
 // Win32 moves the focus with Tab in the stacking order of the windows, so the focusable controls
-// are stacked in tab order, on top; the labels, which never overlap them, lie underneath.
-void Restack(const Form& form) {
+// are stacked in tab order, on top; the labels, which never overlap them, lie underneath. Only the
+// form moves its controls in the stack, so an order it has already made is left as it is: each
+// layout pass asks again, and each move costs the window system a round of messages.
+void Restack(Form& form) {
     std::vector<Control*> order = form.TabOrder();
     for (Control* control : form.GetControls())
         if (!control->TakesFocus())
             order.push_back(control);
+    std::vector<HWND> windows;
+    for (Control* control : order)
+        if (HWND hwnd = control->GetNative()->hwnd)
+            windows.push_back(hwnd);
+    Form::Native& native = *form.GetNative();
+    if (windows == native.stacked)
+        return;
     HWND after = HWND_TOP;
-    for (Control* control : order) {
-        HWND hwnd = control->GetNative()->hwnd;
-        if (!hwnd)
-            continue;
+    for (HWND hwnd : windows) {
         ::SetWindowPos(hwnd, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         after = hwnd;
     }
+    native.stacked = std::move(windows);
+}
+
+// `flags` for moving the form's window, with SWP_FRAMECHANGED where the style has changed the frame
+// since the window last took it.
+UINT WithNewFrame(Form::Native& native, UINT flags) {
+    if (native.frame_changed)
+        flags |= SWP_FRAMECHANGED;
+    native.frame_changed = false;
+    return flags;
 }
 
 void ApplyStyle(Form::Native& native, DWORD add, DWORD remove) {
@@ -33,8 +49,13 @@ void ApplyStyle(Form::Native& native, DWORD add, DWORD remove) {
     if (!native.hwnd)
         return;
     ::SetWindowLongPtrW(native.hwnd, GWL_STYLE, static_cast<LONG_PTR>(native.style));
-    ::SetWindowPos(native.hwnd, nullptr, 0, 0, 0, 0,
-                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    native.frame_changed = true;
+    // A hidden window takes its new frame with its next sizing, or as it is shown: each change
+    // of frame costs a round of messages and of the window system's work.
+    if (::IsWindowVisible(native.hwnd))
+        ::SetWindowPos(
+            native.hwnd, nullptr, 0, 0, 0, 0,
+            WithNewFrame(native, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
 }
 
 } // namespace
@@ -56,8 +77,8 @@ void Form::Native::DestroyWindow() {
         ::DestroyWindow(window);
         hwnd = nullptr;
     }
-    background_brush.reset();
-    background.reset();
+    backdrop = {};
+    stacked.clear();
     icon_big.reset();
     icon_small.reset();
 }
@@ -99,7 +120,7 @@ void Form::AttachNative(Control& control) {
 
 void Form::PlaceNative(Control& control, Rectangle bounds) {
     if (control.native_->hwnd)
-        control.native_->Place(bounds, native_->font);
+        control.native_->Place(bounds, native_->Letters().line_height);
 }
 
 void Form::SizeNative(Size size) {
@@ -109,15 +130,21 @@ void Form::SizeNative(Size size) {
         RECT frame{0, 0, size.Width, size.Height};
         ::AdjustWindowRectEx(&frame, native.style, FALSE, 0);
         ::SetWindowPos(native.hwnd, nullptr, 0, 0, frame.right - frame.left,
-                       frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                       frame.bottom - frame.top,
+                       WithNewFrame(native, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE));
     }
     native.BuildBackground();
     Restack(*this);
 }
 
+const TextSize& Form::Native::Letters() {
+    if (!letters)
+        letters = MeasureText(font, L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return *letters;
+}
+
 Size Form::MeasureLetters() const {
-    const TextSize letters =
-        MeasureText(native_->font, L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const TextSize& letters = native_->Letters();
     return {letters.width, letters.line_height};
 }
 
@@ -128,6 +155,7 @@ void Form::SetBackColor(Color color) {
 
 void Form::SetBackgroundImage(Image image) {
     native_->picture = Picture(image.png, image.resource);
+    native_->backdrop = {};
     native_->BuildBackground();
 }
 
@@ -137,7 +165,8 @@ void Form::SetBackgroundImageLayout(ImageLayout layout) {
 }
 
 void Form::SetDoubleBuffered(bool /*on*/) {
-    // The form always paints from its off-screen background; nothing to switch.
+    // The picture is laid over the colour off screen once, and painting puts every pixel up once;
+    // nothing to switch.
 }
 
 void Form::SetFormBorderStyle(FormBorderStyle style) {
@@ -145,8 +174,9 @@ void Form::SetFormBorderStyle(FormBorderStyle style) {
         ApplyStyle(*native_, 0, WS_THICKFRAME);
     else
         ApplyStyle(*native_, WS_THICKFRAME, 0);
-    // The frame's width changed; the client area keeps its size.
-    SizeNative(native_->client);
+    // The frame's width changed; a client area that has its size keeps it.
+    if (native_->client.Width > 0 && native_->client.Height > 0)
+        SizeNative(native_->client);
 }
 
 void Form::SetIcon(Icon icon) {
@@ -156,8 +186,10 @@ void Form::SetIcon(Icon icon) {
     IconHandle big = std::move(icons.big);
     IconHandle small = std::move(icons.small);
     if (native.hwnd) {
-        ::SendMessageW(native.hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.get()));
+        // The small one first: a window given a big icon without a small one makes itself a
+        // small one from the big, which ours would then replace.
         ::SendMessageW(native.hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
+        ::SendMessageW(native.hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.get()));
     }
     // The window shows the new icons now; the old ones may go.
     native.icon_big = std::move(big);
@@ -182,6 +214,12 @@ void ShowForm(Form& form) {
     if (!native.hwnd)
         throw ToolkitError(texts::window_closed);
     Restack(form);
+    for (Control* control : form.GetControls())
+        control->GetNative()->NameForScreenReaders();
+    if (native.frame_changed)
+        ::SetWindowPos(
+            native.hwnd, nullptr, 0, 0, 0, 0,
+            WithNewFrame(native, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
     ::ShowWindow(native.hwnd, SW_SHOW);
     ::SetForegroundWindow(native.hwnd);
     ::UpdateWindow(native.hwnd);

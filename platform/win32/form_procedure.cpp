@@ -10,16 +10,7 @@ namespace {
 void Paint(Form::Native& form) {
     PAINTSTRUCT paint;
     HDC dc = ::BeginPaint(form.hwnd, &paint);
-    if (form.background) {
-        // The whole background was drawn off screen; one copy puts it up without flicker.
-        const MemoryDc memory(::CreateCompatibleDC(dc));
-        const Selection selected(memory.get(), form.background.get());
-        const RECT& r = paint.rcPaint;
-        ::BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memory.get(), r.left, r.top,
-                 SRCCOPY);
-    } else {
-        ::FillRect(dc, &paint.rcPaint, ColorBrush(form.back_color, COLOR_BTNFACE));
-    }
+    form.PaintBackground(dc, paint.rcPaint, {0, 0});
     ::EndPaint(form.hwnd, &paint);
 }
 

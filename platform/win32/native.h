@@ -10,11 +10,20 @@
 #include "platform/win32/windows_api.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform {
+
+// The room a text takes on one line in a font, as the system draws it (MeasureText).
+struct TextSize {
+    int width = 0;
+    int line_height = 0;
+    // The font's average character width, which dialogs measure their margins in.
+    int average_char_width = 0;
+};
 
 // The window class of a form's window.
 inline constexpr wchar_t form_class[] = L"KorvoSettingsForm";
@@ -37,10 +46,15 @@ struct Control::Native {
     virtual void Restore();
     virtual void Keep();
     virtual void SetText(const std::string& text);
-    // Moves the window to `bounds` in the form's client area, laid out in `font`.
-    virtual void Place(Rectangle bounds, HFONT font);
+    // Moves the window to `bounds` in the form's client area, laid out in a font whose lines are
+    // `line_height` pixels high.
+    virtual void Place(Rectangle bounds, int line_height);
     // The control's window was pressed (a click, or Enter while it has the focus).
     virtual void Pressed() {}
+    // Names the window for screen readers by `accessible_name` (accessibility.h) from now on.
+    void NameForScreenReaders();
+    // The same where the form is on screen or the window was named before; else ShowForm will.
+    void NameOnceShown();
     // The control's window has taken, or given up, the keyboard focus.
     virtual void FocusArrived() {}
     virtual void FocusLeft() {}
@@ -55,6 +69,8 @@ struct Control::Native {
     std::string text;
     // What screen readers announce the control by: its caption's text, "" for its own text.
     std::string accessible_name;
+    // Whether the window is named for screen readers yet.
+    bool named = false;
 };
 
 // A form's picture, to draw at whatever size the window asks for (background.cpp): the build's
@@ -94,23 +110,40 @@ struct Form::Native {
 
     // Destroys the window and frees what it drew with; the form is disposed.
     void DestroyWindow();
-    // Paints the client area behind the controls into `background`: the form's colour and the
-    // picture over it. Run again whenever one of them or the client size changes.
+    // Lays the picture over the form's colour into `backdrop`, for the part of the client area it
+    // covers. Run again whenever the picture, its layout, the colour or the client size changes;
+    // draws again only what that changed. Throws ToolkitError.
     void BuildBackground();
+    // Paints the client area behind the controls over `area` of `dc`, whose origin lies at
+    // `origin` in the client area: the form's colour, and the picture where it lies.
+    void PaintBackground(HDC dc, const RECT& area, POINT origin) const;
+    // `font` measured on the alphabet, once: every layout pass and every list asks (form.cpp).
+    const TextSize& Letters();
+
+    // What BuildBackground drew last.
+    struct Backdrop {
+        Bitmap bitmap;   // the picture over the colour; null where no picture shows
+        Rectangle place; // of the bitmap, in the client area
+        COLORREF colour = 0;
+        bool drawn = false;
+    };
 
     Form* form = nullptr;
     HWND hwnd = nullptr; // null once disposed
     HFONT font = nullptr;
+    std::optional<TextSize> letters;
     DWORD style = 0;
     Color back_color = Color::Default;
     Picture picture;
     bool zoom = false;
     Size client; // the client size in pixels, after scaling
-    Bitmap background;
-    // The same picture as a brush, for see-through labels.
-    Brush background_brush;
+    // The style has changed the frame since the window last took it (form.cpp).
+    bool frame_changed = false;
+    Backdrop backdrop;
     IconHandle icon_big;
     IconHandle icon_small;
+    // The controls' windows as Restack last stacked them, first on top (form.cpp).
+    std::vector<HWND> stacked;
     // The control that had the focus when the window was last deactivated.
     HWND focus = nullptr;
 };
@@ -138,13 +171,7 @@ HFONT FormFont();
 std::wstring WindowText(HWND hwnd);
 // Whether `hwnd` is a window of the system's class `name` ("Button", "Static", "#32770" …).
 bool IsOfClass(HWND hwnd, std::wstring_view name);
-// The room `text` takes on one line in `font`, as the system draws it.
-struct TextSize {
-    int width = 0;
-    int line_height = 0;
-    // The font's average character width, which dialogs measure their margins in.
-    int average_char_width = 0;
-};
+// The room `text` takes on one line in `font`, as the system draws it (TextSize above).
 TextSize MeasureText(HFONT font, std::wstring_view text);
 // A 32-bit top-down DIB section of the given size; `bits` points at its pixels (blue, green, red,
 // alpha). Null when the system has no room for it.
