@@ -44,6 +44,14 @@ UINT WithNewFrame(Form::Native& native, UINT flags) {
     return flags;
 }
 
+// Gives the form's window the frame its style has changed to, where it has not taken it yet.
+void TakeNewFrame(Form::Native& native) {
+    if (native.frame_changed)
+        ::SetWindowPos(
+            native.hwnd, nullptr, 0, 0, 0, 0,
+            WithNewFrame(native, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
+}
+
 void ApplyStyle(Form::Native& native, DWORD add, DWORD remove) {
     native.style = (native.style | add) & ~remove;
     if (!native.hwnd)
@@ -53,9 +61,7 @@ void ApplyStyle(Form::Native& native, DWORD add, DWORD remove) {
     // A hidden window takes its new frame with its next sizing, or as it is shown: each change
     // of frame costs a round of messages and of the window system's work.
     if (::IsWindowVisible(native.hwnd))
-        ::SetWindowPos(
-            native.hwnd, nullptr, 0, 0, 0, 0,
-            WithNewFrame(native, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
+        TakeNewFrame(native);
 }
 
 } // namespace
@@ -216,10 +222,7 @@ void ShowForm(Form& form) {
     Restack(form);
     for (Control* control : form.GetControls())
         control->GetNative()->NameForScreenReaders();
-    if (native.frame_changed)
-        ::SetWindowPos(
-            native.hwnd, nullptr, 0, 0, 0, 0,
-            WithNewFrame(native, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
+    TakeNewFrame(native);
     ::ShowWindow(native.hwnd, SW_SHOW);
     ::SetForegroundWindow(native.hwnd);
     ::UpdateWindow(native.hwnd);
