@@ -30,10 +30,12 @@ korvo_start_xvfb() {
 # neither. "without-tahoma" leaves the fonts as wineboot alone leaves them, as in a player's prefix:
 # Debian's Wine does not look in fonts-wine's folder, so there is no Tahoma and Wine draws the
 # default GUI font with whatever fontconfig offers.
+# A prefix made by an older version of this function is made again: .korvo-ready holds the version.
+korvo_wine_prefix_version=2
 korvo_wine_prefix() {
     WINEPREFIX=$1 WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     export WINEPREFIX WINEARCH WINEDEBUG WINEDLLOVERRIDES
-    [ -f "$WINEPREFIX/.korvo-ready" ] && return 0
+    [ "$(cat "$WINEPREFIX/.korvo-ready" 2>/dev/null)" = "$korvo_wine_prefix_version" ] && return 0
     echo "Creating the Wine prefix $WINEPREFIX"
     rm -rf "$WINEPREFIX"
     # Wine makes the prefix's own folder but not the folders above it.
@@ -47,6 +49,9 @@ korvo_wine_prefix() {
     fi
     # With no window manager on the virtual display, Wine draws the title bars itself.
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
+    # And it places and withdraws them itself: a window left to a window manager that is not
+    # there waits two seconds for it each time it is hidden (a closed message box, a closed form).
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
     wineserver -w
-    touch "$WINEPREFIX/.korvo-ready"
+    echo "$korvo_wine_prefix_version" >"$WINEPREFIX/.korvo-ready"
 }
