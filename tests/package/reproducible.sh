@@ -5,6 +5,10 @@
 # compares the .deb, the zip and the exe inside the zip by SHA-256 with those in <dist>. On a
 # difference diffoscope shows where the bytes part. Ends with a summary line in ctest's words,
 # which ./test counts.
+# The second build's packages are kept in build/reproducible/, named by the commit and the
+# installed Debian packages: the claim checked is that these build the same bytes wherever they
+# are built, so a later run here with both unchanged compares its own first build with them and
+# does not build the commit again. Another commit, or any package upgraded, builds it again.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 first=$(cd "$1" && pwd)
@@ -14,22 +18,41 @@ if [ -n "$(git -C "$root" status --porcelain --untracked-files=no)" ]; then
 fi
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/korvo rebuild.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
-clone="$tmp/another place/korvo_settings"
 commit=$(git -C "$root" rev-parse HEAD)
-echo "second build: $commit in $clone, umask 077, TZ=KORVO-11:30, LC_ALL=C.UTF-8"
-(
-    # The checkout too: its files are then readable by their owner alone.
-    umask 077
-    export TZ=KORVO-11:30 LC_ALL=C.UTF-8
-    git init --quiet "$clone"
-    # HEAD by name: a commit that no branch points at is fetched too.
-    git -C "$clone" fetch --quiet "$root" HEAD
-    [ "$(git -C "$clone" rev-parse FETCH_HEAD)" = "$commit" ] || { echo "HEAD moved"; exit 1; }
-    git -C "$clone" checkout --quiet --detach FETCH_HEAD
-    cd "$clone"
-    scripts/package.sh
-) >"$tmp/package.log" 2>&1 || { tail -n 40 "$tmp/package.log"; echo "the second build failed"; }
-second="$clone/dist"
+tools=$(dpkg-query -W -f='${Package} ${Version} ${Architecture}\n' | sha256sum | cut -c1-16)
+kept="$root/build/reproducible/$commit-$tools"
+
+build_in_another_place() { # leaves the packages in $tmp/another place/korvo_settings/dist
+    local clone="$tmp/another place/korvo_settings"
+    echo "second build: $commit in $clone, umask 077, TZ=KORVO-11:30, LC_ALL=C.UTF-8"
+    (
+        # The checkout too: its files are then readable by their owner alone.
+        umask 077
+        export TZ=KORVO-11:30 LC_ALL=C.UTF-8
+        git init --quiet "$clone"
+        # HEAD by name: a commit that no branch points at is fetched too.
+        git -C "$clone" fetch --quiet "$root" HEAD
+        [ "$(git -C "$clone" rev-parse FETCH_HEAD)" = "$commit" ] || { echo "HEAD moved"; exit 1; }
+        git -C "$clone" checkout --quiet --detach FETCH_HEAD
+        cd "$clone"
+        scripts/package.sh
+    ) >"$tmp/package.log" 2>&1 || { tail -n 40 "$tmp/package.log"; echo "the second build failed"; }
+}
+keep() { # <dist>: kept only whole, so that a build that failed or stopped half-way is made again
+    [ -f "$1/SHA256SUMS" ] || return 0
+    rm -rf "$kept" "$kept.tmp"
+    mkdir -p "$kept.tmp" && cp -p "$1"/* "$kept.tmp"/ && touch "$kept.tmp/complete" &&
+        mv "$kept.tmp" "$kept"
+}
+
+if [ -f "$kept/complete" ]; then
+    echo "second build: $commit, built in another place by an earlier run with the same packages, kept in $kept"
+    second=$kept
+else
+    build_in_another_place
+    second="$tmp/another place/korvo_settings/dist"
+    keep "$second"
+fi
 
 one() { # <file name pattern> in <dist>: the one file that matches, or nothing
     local found=("$1"/$2)
