@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # reproducible.sh <dist folder of a build of the current commit>
+# reproducible.sh --build-only: only the second build, kept as below (./test makes it ahead).
 # Builds the packages a second time, from a clone of the commit checked out here (HEAD), in
 # another folder (with a blank in its path), with another umask, time zone and locale, and
 # compares the .deb, the zip and the exe inside the zip by SHA-256 with those in <dist>. On a
@@ -11,7 +12,8 @@
 # does not build the commit again. Another commit, or any package upgraded, builds it again.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-first=$(cd "$1" && pwd)
+build_only=
+[ "${1:-}" = --build-only ] && build_only=yes
 
 if [ -n "$(git -C "$root" status --porcelain --untracked-files=no)" ]; then
     echo "NOTE: uncommitted changes here; the second build has only what HEAD holds"
@@ -46,13 +48,18 @@ keep() { # <dist>: kept only whole, so that a build that failed or stopped half-
 }
 
 if [ -f "$kept/complete" ]; then
-    echo "second build: $commit, built in another place by an earlier run with the same packages, kept in $kept"
+    echo "second build: $commit, built in another place with the same packages, kept in $kept"
     second=$kept
 else
     build_in_another_place
     second="$tmp/another place/korvo_settings/dist"
     keep "$second"
 fi
+if [ -n "$build_only" ]; then
+    [ -f "$kept/complete" ]
+    exit
+fi
+first=$(cd "$1" && pwd)
 
 one() { # <file name pattern> in <dist>: the one file that matches, or nothing
     local found=("$1"/$2)
