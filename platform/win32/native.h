@@ -153,8 +153,9 @@ void RegisterFormClass();
 // Puts the focus back on the control that had it, else on the first of the tab order.
 void RestoreFocus(Form::Native& form);
 
-// The control whose window `hwnd` is, or a child of (the edit field of a combo box); null if none.
-Control* ControlFromWindow(HWND hwnd);
+// The control of `form` whose window `hwnd` is, or a child of (the edit field of a combo box); null
+// if none.
+Control* ControlFromWindow(const Form& form, HWND hwnd);
 
 // Shows the form's window, activates it and puts the focus on the first control of the tab order,
 // as Application::Run does before its loop. A form without a window throws ToolkitError.
