@@ -31,8 +31,9 @@ void Control::Native::CreateWindowIn(HWND form, int id, HFONT font) {
 
 void Control::Native::NameOnceShown() {
     // A screen reader finds a window once its form is on screen, so ShowForm names the controls
-    // made before: naming them as they are made would put every message of their making, filling
-    // and placing through the naming too, and that is most of the messages they ever get.
+    // made before, once they are painted: naming them as they are made would put every message of
+    // their making, filling, placing and first painting through the naming too, and that is most
+    // of the messages they ever get.
     if (named || ::IsWindowVisible(::GetParent(hwnd)))
         NameForScreenReaders();
 }

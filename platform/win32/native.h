@@ -157,8 +157,9 @@ void RestoreFocus(Form::Native& form);
 // if none.
 Control* ControlFromWindow(const Form& form, HWND hwnd);
 
-// Shows the form's window, activates it and puts the focus on the first control of the tab order,
-// as Application::Run does before its loop. A form without a window throws ToolkitError.
+// Shows the form's window, activates it, names its controls for screen readers once it is painted
+// and puts the focus on the first control of the tab order, as Application::Run does before its
+// loop. A form without a window throws ToolkitError.
 void ShowForm(Form& form);
 
 // The font every form made from now on uses; null goes back to the system's default GUI font.
