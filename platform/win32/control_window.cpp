@@ -7,18 +7,10 @@
 // found again from its handle.
 
 namespace platform {
-namespace {
-
-// Marks our controls' windows with the Control they belong to.
-constexpr wchar_t control_property[] = L"KorvoSettingsControl";
-
-} // namespace
 
 Control::Native::~Native() {
-    if (hwnd) {
-        ::RemovePropW(hwnd, control_property);
+    if (hwnd)
         ::DestroyWindow(hwnd);
-    }
 }
 
 void Control::NativeDeleter::operator()(Native* native) const {
@@ -31,7 +23,6 @@ void Control::Native::CreateWindowIn(HWND form, int id, HFONT font) {
                              ::GetModuleHandleW(nullptr), nullptr);
     if (!hwnd)
         throw ToolkitError(texts::control_not_created);
-    ::SetPropW(hwnd, control_property, control);
     ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     named = false;
     Restore();
@@ -40,8 +31,9 @@ void Control::Native::CreateWindowIn(HWND form, int id, HFONT font) {
 
 void Control::Native::NameOnceShown() {
     // A screen reader finds a window once its form is on screen, so ShowForm names the controls
-    // made before: naming them as they are made would put every message of their making, filling
-    // and placing through the naming too, and that is most of the messages they ever get.
+    // made before, once they are painted: naming them as they are made would put every message of
+    // their making, filling, placing and first painting through the naming too, and that is most
+    // of the messages they ever get.
     if (named || ::IsWindowVisible(::GetParent(hwnd)))
         NameForScreenReaders();
 }
@@ -62,7 +54,6 @@ void Control::Native::DestroyWindow() {
     Keep();
     HWND window = hwnd;
     hwnd = nullptr;
-    ::RemovePropW(window, control_property);
     ::DestroyWindow(window);
 }
 
@@ -86,10 +77,14 @@ void Control::Native::Place(Rectangle bounds, int /*line_height*/) {
                    SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-Control* ControlFromWindow(HWND hwnd) {
+Control* ControlFromWindow(const Form& form, HWND hwnd) {
+    // Looked up among the form's own controls, not through a property of the window: every
+    // property read is a round trip to Wine's server, and the form asks on every message a
+    // control sends it (each label's colours as it paints, each notification).
     for (int depth = 0; hwnd && depth < 3; ++depth) {
-        if (auto* control = static_cast<Control*>(::GetPropW(hwnd, control_property)))
-            return control;
+        for (Control* control : form.GetControls())
+            if (control->GetNative()->hwnd == hwnd)
+                return control;
         hwnd = ::GetParent(hwnd);
     }
     return nullptr;

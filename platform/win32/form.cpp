@@ -220,12 +220,17 @@ void ShowForm(Form& form) {
     if (!native.hwnd)
         throw ToolkitError(texts::window_closed);
     Restack(form);
-    for (Control* control : form.GetControls())
-        control->GetNative()->NameForScreenReaders();
     TakeNewFrame(native);
     ::ShowWindow(native.hwnd, SW_SHOW);
     ::SetForegroundWindow(native.hwnd);
     ::UpdateWindow(native.hwnd);
+    // The controls are named for screen readers once the first frame is out, and before the
+    // message loop: a screen reader asks from a process of its own, and its questions, even about
+    // the focus the window's activation has just given a control, are taken with the thread's
+    // messages, next in that loop. Named sooner, every message of their first painting would go
+    // through the naming.
+    for (Control* control : form.GetControls())
+        control->GetNative()->NameForScreenReaders();
     native.focus = nullptr;
     RestoreFocus(native);
 }

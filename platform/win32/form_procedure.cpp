@@ -14,17 +14,17 @@ void Paint(Form::Native& form) {
     ::EndPaint(form.hwnd, &paint);
 }
 
-void Command(WPARAM wparam, LPARAM lparam) {
+void Command(const Form& form, WPARAM wparam, LPARAM lparam) {
     // Enter and Escape arrive as IDOK and IDCANCEL. The window has no default and no cancel
     // button, so they do nothing, except that Enter presses the control that has the focus, as
     // a dialog's buttons take Enter.
     if (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL) {
         if (LOWORD(wparam) == IDOK && HIWORD(wparam) == 0)
-            if (Control* focused = ControlFromWindow(::GetFocus()))
+            if (Control* focused = ControlFromWindow(form, ::GetFocus()))
                 focused->GetNative()->Pressed();
         return;
     }
-    Control* from = lparam ? ControlFromWindow(reinterpret_cast<HWND>(lparam)) : nullptr;
+    Control* from = lparam ? ControlFromWindow(form, reinterpret_cast<HWND>(lparam)) : nullptr;
     if (!from)
         return;
     // The codes overlap between classes; each kind of control answers only its own.
@@ -62,10 +62,10 @@ LRESULT CALLBACK FormProcedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lp
 
     switch (message) {
     case WM_COMMAND:
-        Command(wparam, lparam);
+        Command(*form->form, wparam, lparam);
         return 0;
     case WM_CTLCOLORSTATIC:
-        if (Control* control = ControlFromWindow(reinterpret_cast<HWND>(lparam)))
+        if (Control* control = ControlFromWindow(*form->form, reinterpret_cast<HWND>(lparam)))
             if (HBRUSH brush = control->GetNative()->Colours(*form, reinterpret_cast<HDC>(wparam)))
                 return reinterpret_cast<LRESULT>(brush);
         break;

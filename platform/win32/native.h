@@ -153,11 +153,13 @@ void RegisterFormClass();
 // Puts the focus back on the control that had it, else on the first of the tab order.
 void RestoreFocus(Form::Native& form);
 
-// The control whose window `hwnd` is, or a child of (the edit field of a combo box); null if none.
-Control* ControlFromWindow(HWND hwnd);
+// The control of `form` whose window `hwnd` is, or a child of (the edit field of a combo box); null
+// if none.
+Control* ControlFromWindow(const Form& form, HWND hwnd);
 
-// Shows the form's window, activates it and puts the focus on the first control of the tab order,
-// as Application::Run does before its loop. A form without a window throws ToolkitError.
+// Shows the form's window, activates it, names its controls for screen readers once it is painted
+// and puts the focus on the first control of the tab order, as Application::Run does before its
+// loop. A form without a window throws ToolkitError.
 void ShowForm(Form& form);
 
 // The font every form made from now on uses; null goes back to the system's default GUI font.

@@ -507,7 +507,7 @@ void Wheel(const platform::Control& control, int notches) {
 }
 
 std::string FocusedControlName(const platform::Form& form) {
-    const platform::Control* focused = platform::ControlFromWindow(::GetFocus());
+    const platform::Control* focused = platform::ControlFromWindow(form, ::GetFocus());
     for (const platform::Control* control : form.GetControls())
         if (control == focused)
             return control->GetName();
