@@ -507,11 +507,9 @@ void Wheel(const platform::Control& control, int notches) {
 }
 
 std::string FocusedControlName(const platform::Form& form) {
+    // Only the form's own controls are found, so the one found is the form's.
     const platform::Control* focused = platform::ControlFromWindow(form, ::GetFocus());
-    for (const platform::Control* control : form.GetControls())
-        if (control == focused)
-            return control->GetName();
-    return {};
+    return focused ? focused->GetName() : std::string();
 }
 
 namespace {
