@@ -32,4 +32,10 @@ code=$?
 end=$(date +%s%6N)
 # One short line in one write: appends from two slots at once do not interleave.
 printf '%s %s %s %s\n' "$DISPLAY" "$start" "$end" "$*" | cut -c1-400 >>"$KORVO_WINE_SLOTS/runs"
+# A Wine that ends at once without a word (seen now and then under load) leaves ctest nothing to
+# show: its code, time and slot at least say how it ended.
+if [ "$code" -ne 0 ]; then
+    echo "wine_slot.sh: ended with code $code after $(((end - start) / 1000)) ms in slot $id" \
+        "($DISPLAY, $WINEPREFIX)" >&2
+fi
 exit "$code"
