@@ -25,6 +25,12 @@ fi
 DISPLAY=$(cat "$folder/display")
 WINEPREFIX=$(readlink -f "$folder/prefix")
 export DISPLAY WINEPREFIX
+# A test program run straight by Wine has Wine's own error messages on stderr, which ctest shows
+# when it fails: now and then such a Wine ends at once with code 1 and no word of its own (the
+# scripts that run Wine themselves keep their quiet Wine, as they read its output).
+if [ "$1" = wine ]; then
+    export WINEDEBUG=-all,err+all
+fi
 
 start=$(date +%s%6N)
 "$@"
@@ -32,8 +38,7 @@ code=$?
 end=$(date +%s%6N)
 # One short line in one write: appends from two slots at once do not interleave.
 printf '%s %s %s %s\n' "$DISPLAY" "$start" "$end" "$*" | cut -c1-400 >>"$KORVO_WINE_SLOTS/runs"
-# A Wine that ends at once without a word (seen now and then under load) leaves ctest nothing to
-# show: its code, time and slot at least say how it ended.
+# And every run that fails says how it ended: its code, time and slot.
 if [ "$code" -ne 0 ]; then
     echo "wine_slot.sh: ended with code $code after $(((end - start) / 1000)) ms in slot $id" \
         "($DISPLAY, $WINEPREFIX)" >&2
