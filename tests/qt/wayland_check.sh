@@ -31,6 +31,11 @@ until [ -S "$XDG_RUNTIME_DIR/korvo" ]; do
     [ "$tries" -lt 100 ] || fail "weston did not start: $(cat "$work/weston.log")"
     sleep 0.1
 done
+# weston's X11 backend moves its pointer by the X pointer's moves from where it last saw it enter
+# its window. A pointer that was over the window before weston watched for it never entered: on a
+# quick machine every click then landed a move's distance off, on the panel's terminal launcher.
+# Outside weston's window first (the display is wider and taller), so the first move in enters.
+xdotool mousemove 1020 760
 export WAYLAND_DISPLAY=korvo QT_QPA_PLATFORM=wayland
 
 # A bar as "x y width height", waited for; SKIP_Y leaves out a bar whose top is on that row, and
@@ -62,7 +67,14 @@ keys() {
 
 mkdir "$work/cwd"
 cd "$work/cwd" || fail "no working directory"
-"$program" >"$work/program.log" 2>&1 &
+# Sanitized, with ASan's runtime first (tests/support/keep_libraries_loaded.cpp says why); from
+# the check's own folder, as the loader splits the list at blanks.
+preload=
+if [ -n "${KORVO_KEEP_LIBRARIES_LOADED:-}" ]; then
+    cp "$KORVO_KEEP_LIBRARIES_LOADED" "$work/keep_libraries_loaded.so" || fail "no $KORVO_KEEP_LIBRARIES_LOADED"
+    preload="$(ldd "$program" | awk '/libasan/ { print $3 }') $work/keep_libraries_loaded.so"
+fi
+LD_PRELOAD=$preload "$program" >"$work/program.log" 2>&1 &
 program_pid=$!
 
 main=$(bar)
