@@ -38,11 +38,14 @@ done
 xdotool mousemove 1020 760
 export WAYLAND_DISPLAY=korvo QT_QPA_PLATFORM=wayland
 
-# A bar as "x y width height", waited for; SKIP_Y leaves out a bar whose top is on that row, and
-# HEIGHT, where given, is the bar's height (the main window's: every bar has the same).
+# A bar as "x y width height", waited for up to half a minute (on two busy processors the window
+# once took longer than the ten looks of five seconds it had); SKIP_Y leaves out a bar whose top is
+# on that row, and HEIGHT, where given, is the bar's height (the main window's: every bar has the
+# same).
 bar() {
     xdotool mousemove 995 695 # weston draws the pointer into what the screenshot shows
-    for _ in 1 2 3 4 5 6 7 8 9 10; do
+    began=$(date +%s)
+    while [ $(($(date +%s) - began)) -lt 30 ]; do
         found=$($bars find "${1:--1}" ${2:-})
         [ -n "$found" ] && { echo "$found"; return; }
         sleep 0.5
@@ -78,7 +81,8 @@ LD_PRELOAD=$preload "$program" >"$work/program.log" 2>&1 &
 program_pid=$!
 
 main=$(bar)
-[ -n "$main" ] || fail "the window did not open on Wayland: $(cat "$work/program.log")"
+[ -n "$main" ] ||
+    fail "the window did not open on Wayland: $(cat "$work/program.log") weston: $(tail -n 20 "$work/weston.log")"
 [ "$($bars boxes $main)" = "minimise close" ] || fail "main window's boxes: $($bars boxes $main)"
 main_y=${main#* }
 main_y=${main_y%% *}
