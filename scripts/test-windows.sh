@@ -4,9 +4,9 @@
 # KORVO_WINE_PREFIX, where set: ./test shares one prefix among its suites), and a second one
 # without Tahoma, as a player's prefix is, in build/windows/wineprefix-without-tahoma (or in
 # KORVO_WINE_PREFIX_WITHOUT_TAHOMA) for the window tests at the desktop's fonts.
-# The tests run one more at a time than the machine has processors, three at least, each test that
-# starts Wine in a slot of its own (tests/win32/wine_slot.sh): a virtual display and a copy of the
-# prefix, handed out by ctest from the resource file written here.
+# The tests run three more at a time than the machine has processors, each test that starts Wine
+# in a slot of its own (tests/win32/wine_slot.sh): a virtual display and a copy of the prefix,
+# handed out by ctest from the resource file written here.
 # Prints ctest's summary; exits non-zero when anything fails.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -21,10 +21,11 @@ korvo_xvfb_pid=
 KORVO_WINE_PREFIX_WITHOUT_TAHOMA=${KORVO_WINE_PREFIX_WITHOUT_TAHOMA:-$root/build/windows/wineprefix-without-tahoma}
 export KORVO_WINE_PREFIX_WITHOUT_TAHOMA
 prefix=${KORVO_WINE_PREFIX:-$root/build/windows/wineprefix}
-# One slot more than processors: a Wine test spends much of its time waiting (for Wine's server,
-# the display, a timer), and with as many slots as processors they were not kept busy.
-slots=$(($(nproc) + 1))
-[ "$slots" -ge 3 ] || slots=3
+# Three slots more than processors: a Wine test spends much of its time waiting (for Wine's server,
+# the display, a timer). On two processors the suite took 43 s with three slots, 39 s with four
+# and 35 s with five, using 25 s of processor time each time; a slot's copy of the prefix takes
+# half a second.
+slots=$(($(nproc) + 3))
 KORVO_WINE_SLOTS=$root/build/windows/wine-slots
 export KORVO_WINE_SLOTS
 slot_ids=()
