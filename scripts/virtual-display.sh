@@ -4,9 +4,12 @@
 # korvo_start_xvfb [WxHxD]: starts Xvfb on a display number Xvfb picks itself (so several runs
 # never collide), exports DISPLAY and leaves the server's pid in korvo_xvfb_pid. Returns non-zero
 # with a message when no display comes up.
+# -noreset: an X server resets when its last client leaves, and refuses a client that connects
+# meanwhile. A check's program that connected just as its xdotool left, or a test's Wine as the
+# slot's last Wine window closed, ended at once (7 of 400 connections beside a loop of xdotool).
 korvo_start_xvfb() {
     korvo_xvfb_dir=$(mktemp -d) || return 1
-    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" -nolisten tcp \
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" -nolisten tcp -noreset \
         3>"$korvo_xvfb_dir/display" 2>"$korvo_xvfb_dir/log" &
     korvo_xvfb_pid=$!
     korvo_tries=0
