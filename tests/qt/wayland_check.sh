@@ -39,9 +39,9 @@ xdotool mousemove 1020 760
 export WAYLAND_DISPLAY=korvo QT_QPA_PLATFORM=wayland
 
 # A bar as "x y width height", waited for up to half a minute (on two busy processors the window
-# once took longer than the ten looks of five seconds it had); SKIP_Y leaves out a bar whose top is
-# on that row, and HEIGHT, where given, is the bar's height (the main window's: every bar has the
-# same).
+# once took longer than the ten looks, about eight seconds, it had before); SKIP_Y leaves out a bar
+# whose top is on that row, and HEIGHT, where given, is the bar's height (the main window's: every
+# bar has the same).
 bar() {
     xdotool mousemove 995 695 # weston draws the pointer into what the screenshot shows
     began=$(date +%s)
@@ -74,7 +74,8 @@ cd "$work/cwd" || fail "no working directory"
 # the check's own folder, as the loader splits the list at blanks.
 preload=
 if [ -n "${KORVO_KEEP_LIBRARIES_LOADED:-}" ]; then
-    cp "$KORVO_KEEP_LIBRARIES_LOADED" "$work/keep_libraries_loaded.so" || fail "no $KORVO_KEEP_LIBRARIES_LOADED"
+    cp "$KORVO_KEEP_LIBRARIES_LOADED" "$work/keep_libraries_loaded.so" ||
+        fail "no $KORVO_KEEP_LIBRARIES_LOADED"
     preload="$(ldd "$program" | awk '/libasan/ { print $3 }') $work/keep_libraries_loaded.so"
 fi
 LD_PRELOAD=$preload "$program" >"$work/program.log" 2>&1 &
