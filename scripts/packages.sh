@@ -13,7 +13,8 @@ KORVO_RUN_PACKAGES="cmake ninja-build g++ qt6-base-dev fonts-dejavu-core qt6-tra
 KORVO_PACKAGE_PACKAGES="$KORVO_RUN_PACKAGES dpkg-dev file git zip binutils xz-utils
   g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 libstb-dev"
 # What the whole test suite needs on top: GoogleTest, the fault tools (strace; setpriv and mount
-# from util-linux; setfacl/getfacl, setfattr/getfattr, chattr), clang for the fuzz run with
+# from util-linux, and its setarch, which starts the Windows tests' Wine without address space
+# randomization; setfacl/getfacl, setfattr/getfattr, chattr), clang for the fuzz run with
 # libclang-rt-14-dev (libFuzzer and the sanitizers' runtimes it links, only recommended by clang's
 # own packages), a virtual display and its tools (xauth, which xvfb-run needs; xdotool drives the
 # window, xprop of x11-utils reads its class, imagemagick's import takes scripts/screenshots.sh's

@@ -5,9 +5,8 @@
 # never collide), exports DISPLAY and leaves the server's pid in korvo_xvfb_pid. Returns non-zero
 # with a message when no display comes up.
 # -noreset: an X server resets when its last client leaves, and refuses a client that connects
-# meanwhile (7 of 400 connections beside a loop of xdotool). A check's program that connected just
-# as the check's xdotool left ended at once; so, likely, did a test's Wine now and then, as the
-# last Wine window of its slot closed.
+# meanwhile (7 of 400 connections beside a loop of xdotool): a check's program that connected just
+# as the check's xdotool left ended at once.
 korvo_start_xvfb() {
     korvo_xvfb_dir=$(mktemp -d) || return 1
     Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" -nolisten tcp -noreset \

@@ -32,8 +32,12 @@ if [ "$1" = wine ]; then
     export WINEDEBUG=-all,err+all
 fi
 
+# Without address space randomization (inherited by every Wine process the command starts): now and
+# then a Wine process found the address of Windows' shared user data taken by the time it came to
+# map it, and ended at once with code 1 ("failed to map the shared user data: c0000018"), which
+# once failed a test whose program's command.bat never started.
 start=$(date +%s%6N)
-"$@"
+setarch -R "$@"
 code=$?
 end=$(date +%s%6N)
 # One short line in one write: appends from two slots at once do not interleave.
