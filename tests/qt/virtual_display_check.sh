@@ -4,15 +4,11 @@
 # connects during the reset. A property one client sets on the root window is still there for the
 # next client only if the server did not reset in between.
 set -u
-. "$(dirname "$0")/../../scripts/virtual-display.sh"
+. "$(dirname "$0")/whole_program.sh"
 
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
-command -v xprop >/dev/null || fail "xprop is not installed"
-korvo_start_xvfb 320x240x24 || fail "no virtual display"
-trap 'kill "$korvo_xvfb_pid" 2>/dev/null' EXIT
+korvo_needs Xvfb xprop
+korvo_make_work
+korvo_display
 
 xprop -root -f KORVO_CHECK 8s -set KORVO_CHECK kept || fail "could not set a property on $DISPLAY"
 # Time for a reset to happen, where the server makes one: it takes a few milliseconds.
