@@ -32,19 +32,20 @@ mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 wine64=/usr/lib/wine/wine64
 [ -x "$wine64" ] || wine64=$(command -v wine64 || command -v wine)
 
-korvo_xvfb_pid=
+xvfb_pid=
 keeper_pid=
 cleanup() {
     [ -n "$keeper_pid" ] && kill "$keeper_pid" 2>/dev/null
     [ "$windows" = 1 ] && wineserver -k 2>/dev/null
-    [ -n "$korvo_xvfb_pid" ] && kill "$korvo_xvfb_pid" 2>/dev/null && wait "$korvo_xvfb_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
 }
 trap cleanup EXIT
 
-korvo_start_xvfb || exit 1
+korvo_start_xvfb xvfb_pid || exit 1
 
 if [ "$windows" = 1 ]; then
-    korvo_wine_prefix "$root/build/bench-wine" || exit 1
+    korvo_make_wine_prefix "$root/build/bench-wine" || exit 1
+    korvo_use_wine_prefix "$root/build/bench-wine"
     # Wine's server, services and desktop process stay up for the whole run, as on a desktop
     # where other Windows programs are open: Wine ends its desktop process when the last window
     # closes and would otherwise start it again inside every measured start.

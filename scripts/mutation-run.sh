@@ -193,10 +193,10 @@ start_wine() {
     # shellcheck source=scripts/virtual-display.sh
     . "$root/scripts/virtual-display.sh"
     set +u
-    korvo_wine_prefix "$copy/build/windows/wineprefix"
-    korvo_start_xvfb
+    korvo_make_wine_prefix "$copy/build/wineprefix" || return 1
+    korvo_use_wine_prefix "$copy/build/wineprefix"
+    korvo_start_xvfb xvfb_pid || return 1
     set -u
-    xvfb_pid=$korvo_xvfb_pid
     wineserver -p
     wine cmd /c exit >/dev/null 2>&1 || true
     wine_ready=1
@@ -216,7 +216,11 @@ build() { # SUITE LOG
 run_tests() { # SUITE LOG
     local preset
     preset=$(preset_of "$1")
-    [ "$1" = wine ] && start_wine
+    # Without its Wine every fault would look caught.
+    if [ "$1" = wine ] && ! start_wine; then
+        echo "no Wine prefix or display for the Windows suite" >&2
+        exit 1
+    fi
     # Natively two at a time; under Wine one, as the window tests need the keyboard to themselves.
     local parallel=2
     [ "$1" = wine ] && parallel=1

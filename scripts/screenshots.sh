@@ -39,8 +39,9 @@ trap cleanup EXIT
 
 # A display of its own for each picture.
 start_display() {
-    korvo_start_xvfb 1024x768x24 || exit 1
-    pids+=("$korvo_xvfb_pid")
+    local xvfb_pid
+    korvo_start_xvfb xvfb_pid 1024x768x24 || exit 1
+    pids+=("$xvfb_pid")
 }
 
 # <png> : waits for the window titled korvo_settings of the program started last, lets it draw,
@@ -69,7 +70,8 @@ pids+=($!)
 shoot "$out/screenshot-linux.png"
 
 start_display
-korvo_wine_prefix "$root/build/screenshots/wineprefix"
+korvo_make_wine_prefix "$root/build/screenshots/wineprefix" || exit 1
+korvo_use_wine_prefix "$root/build/screenshots/wineprefix"
 cp "$windows" "$work/windows/korvo_settings.exe"
 (cd "$work/windows" && exec wine korvo_settings.exe) &
 pids+=($!)

@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Windows program and its tests with MinGW-w64 and runs the suite under Wine, on a
-# virtual X display of its own, with a Wine prefix of its own in build/windows/wineprefix (or in
-# KORVO_WINE_PREFIX, where set: ./test shares one prefix among its suites), and a second one
-# without Tahoma, as a player's prefix is, in build/windows/wineprefix-without-tahoma (or in
-# KORVO_WINE_PREFIX_WITHOUT_TAHOMA) for the window tests at the desktop's fonts.
+# virtual X display of its own, in the Wine prefixes that ./test's suites share (build/wineprefix,
+# and build/wineprefix-without-tahoma without Tahoma, as a player's prefix is, for the window tests
+# at the desktop's fonts; or those that KORVO_WINE_PREFIX and KORVO_WINE_PREFIX_WITHOUT_TAHOMA name).
 # The tests run three more at a time than the machine has processors, each test that starts Wine
 # in a slot of its own (tests/win32/wine_slot.sh): a virtual display and a copy of the prefix,
 # handed out by ctest from the resource file written here.
@@ -16,20 +15,15 @@ cmake --preset windows >/dev/null || exit 1
 cmake --build --preset windows || exit 1
 
 . scripts/virtual-display.sh
-
-korvo_xvfb_pid=
-KORVO_WINE_PREFIX_WITHOUT_TAHOMA=${KORVO_WINE_PREFIX_WITHOUT_TAHOMA:-$root/build/windows/wineprefix-without-tahoma}
-export KORVO_WINE_PREFIX_WITHOUT_TAHOMA
-prefix=${KORVO_WINE_PREFIX:-$root/build/windows/wineprefix}
-# Three slots more than processors: a Wine test spends much of its time waiting (for Wine's server,
-# the display, a timer). On two processors the suite took 43 s with three slots, 39 s with four
-# and 35 s with five, using 25 s of processor time each time; a slot's copy of the prefix takes
-# half a second.
+korvo_shared_wine_prefixes "$root"
+prefix=$KORVO_WINE_PREFIX
+# Three slots more than processors: a Wine test spends most of its time waiting (for Wine's server,
+# the display, a timer), not computing.
 slots=$(($(nproc) + 3))
 KORVO_WINE_SLOTS=$root/build/windows/wine-slots
 export KORVO_WINE_SLOTS
 slot_ids=()
-slot_xvfb_pids=()
+xvfb_pids=()
 for ((i = 0; i < slots; i++)); do slot_ids+=("s$i"); done
 
 cleanup() {
@@ -38,32 +32,24 @@ cleanup() {
     for id in "${slot_ids[@]}"; do
         WINEPREFIX="$prefix-$id" wineserver -k 2>/dev/null
     done
-    for pid in $korvo_xvfb_pid "${slot_xvfb_pids[@]}"; do
+    for pid in "${xvfb_pids[@]}"; do
         kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
     done
 }
 trap cleanup EXIT
 
-# The second prefix first, in a subshell: the environment stays the first one's.
-(korvo_wine_prefix "$KORVO_WINE_PREFIX_WITHOUT_TAHOMA" without-tahoma) || exit 1
-korvo_wine_prefix "$prefix" || exit 1
+korvo_make_shared_wine_prefixes || exit 1
+korvo_use_wine_prefix "$prefix"
 
 # Each slot: its own copy of the prefix (made again when the prefix is newer) and its own display.
 rm -rf "$KORVO_WINE_SLOTS"
 mkdir -p "$KORVO_WINE_SLOTS" || exit 1
 for id in "${slot_ids[@]}"; do
-    copy="$prefix-$id"
-    if [ ! -f "$copy/.korvo-ready" ] || [ "$prefix/.korvo-ready" -nt "$copy/.korvo-ready" ]; then
-        echo "Copying the Wine prefix to $copy"
-        rm -rf "$copy"
-        cp -a "$prefix" "$copy" || exit 1
-        touch "$copy/.korvo-ready"
-    fi
-    korvo_start_xvfb || exit 1
-    slot_xvfb_pids+=("$korvo_xvfb_pid")
-    korvo_xvfb_pid=
+    korvo_copy_wine_prefix "$prefix" "$prefix-$id" || exit 1
+    korvo_start_xvfb xvfb_pid || exit 1
+    xvfb_pids+=("$xvfb_pid")
     mkdir "$KORVO_WINE_SLOTS/$id" && echo "$DISPLAY" >"$KORVO_WINE_SLOTS/$id/display" &&
-        ln -s "$copy" "$KORVO_WINE_SLOTS/$id/prefix" || exit 1
+        ln -s "$prefix-$id" "$KORVO_WINE_SLOTS/$id/prefix" || exit 1
 done
 resources="$KORVO_WINE_SLOTS/resources.json"
 {
@@ -77,7 +63,8 @@ resources="$KORVO_WINE_SLOTS/resources.json"
 
 # Ctest asks every test program for its list of tests before it starts any, in the first prefix,
 # on a display of its own.
-korvo_start_xvfb || exit 1
+korvo_start_xvfb xvfb_pid || exit 1
+xvfb_pids+=("$xvfb_pid")
 
 # Keep one Wine running in every prefix for the whole suite: a cold start of Wine takes seconds,
 # and the listing would not answer in time. All of them at once, as the tests run later.

@@ -40,7 +40,6 @@ korvo_make_work() {
 # korvo_display: an X server of the check's own, where the program draws as on a desktop (not
 # on Qt's off-screen platform, which the suites use).
 korvo_display() {
-    korvo_start_xvfb 1024x768x24 || fail "no virtual display"
-    xvfb_pid=$korvo_xvfb_pid
+    korvo_start_xvfb xvfb_pid 1024x768x24 || fail "no virtual display"
     unset QT_QPA_PLATFORM
 }

@@ -24,7 +24,8 @@ korvo_more_cleanup() {
 
 korvo_needs Xvfb xdotool wine wineserver
 korvo_make_work
-korvo_wine_prefix "$prefix" || fail "no Wine prefix in $prefix"
+korvo_make_wine_prefix "$prefix" || fail "no Wine prefix in $prefix"
+korvo_use_wine_prefix "$prefix"
 korvo_display
 
 # cmd wants CR LF; chcp 65001 makes it write the folder's name in UTF-8. The rename makes the

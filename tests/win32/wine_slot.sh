@@ -11,6 +11,10 @@
 # the environment as it is.
 # Usage: wine_slot.sh COMMAND...
 set -u
+if [ $# -eq 0 ]; then
+    echo "Usage: wine_slot.sh COMMAND..." >&2
+    exit 2
+fi
 slot=${CTEST_RESOURCE_GROUP_0_WINE_SLOT:-}
 if [ -z "${CTEST_RESOURCE_GROUP_COUNT:-}" ] || [ -z "$slot" ]; then
     exec "$@"
@@ -26,16 +30,14 @@ DISPLAY=$(cat "$folder/display")
 WINEPREFIX=$(readlink -f "$folder/prefix")
 export DISPLAY WINEPREFIX
 # A test program run straight by Wine has Wine's own error messages on stderr, which ctest shows
-# when it fails: now and then such a Wine ends at once with code 1 and no word of its own (the
-# scripts that run Wine themselves keep their quiet Wine, as they read its output).
+# when it fails: such a Wine can end at once with code 1 and no word of its own (the scripts that
+# run Wine themselves keep their quiet Wine, as they read its output).
 if [ "$1" = wine ]; then
     export WINEDEBUG=-all,err+all
 fi
 
-# Without address space randomization (inherited by every Wine process the command starts): now and
-# then a Wine process found the address of Windows' shared user data taken by the time it came to
-# map it, and ended at once with code 1 ("failed to map the shared user data: c0000018"), which
-# once failed a test whose program's command.bat never started.
+# ASLR off (for every Wine process the command starts): Wine sometimes finds the address of its
+# shared user data taken and ends at once ("failed to map the shared user data: c0000018").
 start=$(date +%s%6N)
 setarch -R "$@"
 code=$?
