@@ -13,7 +13,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # give the same exe, byte for byte (its checksum is then the same too). Sections start on page
 # boundaries in the file as in memory: Wine then maps the image from the file, each page as it is
 # first used, where with the usual 512-byte alignment it reads all of it into the process's own
-# memory at start (0.5 MiB of the program's peak, 0.3 MiB of a window that has only the controls).
+# memory at start.
 set(CMAKE_EXE_LINKER_FLAGS_INIT
     "-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp -Wl,--file-alignment=4096")
 # Tests and the program run under Wine.

@@ -30,7 +30,7 @@ KORVO_PACKAGE_PACKAGES="$KORVO_RUN_PACKAGES dpkg-dev file git zip binutils xz-ut
 # "darker" scheme, GTK's Adwaita:dark) which the captions are measured under.
 # fonts-dejavu-extra has DejaVu Sans Condensed, the narrow desktop font the window is tried at: a
 # narrow font with Cyrillic that leaves fontconfig's sans-serif at DejaVu Sans, which is what Wine
-# draws with when a prefix has no Tahoma. lld links the Linux test programs in a third of ld's time.
+# draws with when a prefix has no Tahoma. lld links the Linux test programs faster than ld.
 # The file systems of a player's stick or Windows disk, mounted through FUSE in a test's own folder
 # (the kernel's vfat, exfat and ntfs3 may be missing where the suite runs): fusefat with mkfs.fat
 # from dosfstools, exfat-fuse with exfatprogs' mkfs.exfat, ntfs-3g (mkntfs is in it), and fuse3

@@ -67,8 +67,8 @@ refused() {
     shift 3
     head="Программа не запущена: папка \"$folder\" не годится для settings.xml: $reason."
     tail=${advice:-$must_exist}
-    # A box now and then never reaches the accessibility bus (seen with the sanitizers' build):
-    # then the case runs once more, and fails if the box is not read the second time either.
+    # A box can miss the accessibility bus, the sanitized build's most of all: then the case runs
+    # once more, and fails if the box is not read the second time either.
     for attempt in 1 2; do
         "$@" >"$work/$name.log" 2>&1 &
         program_pid=$!

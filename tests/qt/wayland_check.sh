@@ -32,16 +32,15 @@ until [ -S "$XDG_RUNTIME_DIR/korvo" ]; do
     sleep 0.1
 done
 # weston's X11 backend moves its pointer by the X pointer's moves from where it last saw it enter
-# its window. A pointer that was over the window before weston watched for it never entered: on a
-# quick machine every click then landed a move's distance off, on the panel's terminal launcher.
-# Outside weston's window first (the display is wider and taller), so the first move in enters.
+# its window. A pointer that was over the window before weston watched for it never entered, and
+# every click would land a move's distance off. Outside weston's window first (the display is
+# wider and taller), so the first move in enters.
 xdotool mousemove 1020 760
 export WAYLAND_DISPLAY=korvo QT_QPA_PLATFORM=wayland
 
-# A bar as "x y width height", waited for up to half a minute (on two busy processors the window
-# once took longer than the ten looks, about eight seconds, it had before); SKIP_Y leaves out a bar
-# whose top is on that row, and HEIGHT, where given, is the bar's height (the main window's: every
-# bar has the same).
+# A bar as "x y width height", waited for as long as busy processors may need to show a window;
+# SKIP_Y leaves out a bar whose top is on that row, and HEIGHT, where given, is the bar's height
+# (the main window's: every bar has the same).
 bar() {
     xdotool mousemove 995 695 # weston draws the pointer into what the screenshot shows
     began=$(date +%s)

@@ -5,8 +5,9 @@
 # folder it runs in to a marker file beside it; that must appear (within a bound: a cold Wine
 # takes seconds) and name the working folder, for a plain folder and for one named
 # «Мои игры (x86) & co», and once more in a Cyrillic folder with the program in the C locale
-# (LANG and LC_ALL unset), where Wine's start once raised «Invalid name.» boxes and never ran the
-# script. No box of Wine's may stay open. settings.xml is the untouched window's file.
+# (LANG and LC_ALL unset), where a Wine started in the C locale raises «Invalid name.» boxes and
+# never runs the script. No box of Wine's may stay open. settings.xml is the untouched window's
+# file.
 # usage: wine_check.sh PROGRAM CLOSE_WINDOW FIXTURES PREFIX
 # KORVO_WINE_PREFIX, where set (./test sets it), is the prefix in place of PREFIX.
 set -u

@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # Sourced by save_faults.sh and save_rights.sh, which start Wine's server themselves to make it
-# fail on purpose: under strace, or with a library preloaded. A fixed wait was too short on a
-# loaded machine: the program then started a server of its own, one without the fault.
+# fail on purpose: under strace, or with a library preloaded. They wait for that server to listen,
+# not for a fixed time: a program started before it would start a server of its own, without the
+# fault.
 
 # Whether process `pid` is this prefix's server, listening in the prefix's server folder (named
 # after the prefix's device and inode, in hex).
