@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Windows program and its tests with MinGW-w64 and runs the suite under Wine, on a
-# virtual X display of its own, in the Wine prefixes that ./test's suites share (build/wineprefix,
+# virtual X display of its own, in the Wine prefixes that ./test's suites share: build/wineprefix,
 # and build/wineprefix-without-tahoma without Tahoma, as a player's prefix is, for the window tests
-# at the desktop's fonts; or those that KORVO_WINE_PREFIX and KORVO_WINE_PREFIX_WITHOUT_TAHOMA name).
+# at the desktop's fonts (or the two that KORVO_WINE_PREFIX and KORVO_WINE_PREFIX_WITHOUT_TAHOMA
+# name).
 # The tests run three more at a time than the machine has processors, each test that starts Wine
 # in a slot of its own (tests/win32/wine_slot.sh): a virtual display and a copy of the prefix,
 # handed out by ctest from the resource file written here.
