@@ -5,14 +5,10 @@
 # Usage: wine_prefix_check.sh
 set -u
 scripts=$(cd "$(dirname "$0")/../../scripts" && pwd) || exit 1
+# shellcheck source=scripts/virtual-display.sh
 . "$scripts/virtual-display.sh"
-work=$(mktemp -d) || exit 1
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+# shellcheck source=tests/scripts/checks.sh
+. "$(dirname "$0")/checks.sh"
 
 # Stand-ins for Wine, first on PATH: each call is noted in $calls. KORVO_FAILING names the step
 # that fails: wineboot (after making its folders), fonts (wineboot makes no Fonts folder to copy
@@ -54,8 +50,10 @@ done
 # Only the prefix without Tahoma goes without Wine's own fonts; neither making changes the
 # environment of the caller, who chooses the prefix to use.
 unset WINEPREFIX
-korvo_make_wine_prefix "$work/fonts" >/dev/null && korvo_make_wine_prefix "$work/plain" without-tahoma >/dev/null ||
+if ! korvo_make_wine_prefix "$work/fonts" >/dev/null ||
+    ! korvo_make_wine_prefix "$work/plain" without-tahoma >/dev/null; then
     fail "a prefix could not be made"
+fi
 [ -f "$work/fonts/drive_c/windows/Fonts/tahoma.ttf" ] || fail "the prefix has no Tahoma"
 [ ! -e "$work/plain/drive_c/windows/Fonts/tahoma.ttf" ] || fail "the prefix without Tahoma has it"
 [ -z "${WINEPREFIX:-}" ] || fail "making a prefix set WINEPREFIX to $WINEPREFIX"
@@ -109,6 +107,7 @@ done
 # A whole copy is kept while the prefix is not newer (no cp at all), and copied again once it is.
 copy="$work/copy killed"
 mkdir "$work/no cp"
+# shellcheck disable=SC2016 # the stand-in's own text
 printf '#!/bin/sh\necho cp "$@" >>"$calls"\nexit 1\n' >"$work/no cp/cp"
 chmod +x "$work/no cp/cp"
 : >"$calls"
@@ -120,5 +119,4 @@ korvo_copy_wine_prefix "$source" "$copy" >/dev/null || fail "the newer prefix wa
 whole "$copy"
 leftovers "$copy"
 
-[ "$failures" -eq 0 ] || exit 1
-echo "a prefix is ready only when every step succeeded; a slot's copy only when it is whole"
+finish "a prefix is ready only when every step succeeded; a slot's copy only when it is whole"

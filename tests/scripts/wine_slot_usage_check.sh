@@ -4,19 +4,14 @@
 # Usage: wine_slot_usage_check.sh WINE_SLOT_SH
 set -u
 wine_slot=$1
-work=$(mktemp -d) || exit 1
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+# shellcheck source=tests/scripts/checks.sh
+. "$(dirname "$0")/checks.sh"
 
 mkdir -p "$work/s0/prefix" && echo :99 >"$work/s0/display"
 for where in "outside a slot" "in a slot"; do
     env=(env -u CTEST_RESOURCE_GROUP_COUNT -u CTEST_RESOURCE_GROUP_0_WINE_SLOT)
     [ "$where" = "in a slot" ] && env=(env CTEST_RESOURCE_GROUP_COUNT=1
-        CTEST_RESOURCE_GROUP_0_WINE_SLOT=id:s0,slots:1 KORVO_WINE_SLOTS="$work")
+        "CTEST_RESOURCE_GROUP_0_WINE_SLOT=id:s0,slots:1" KORVO_WINE_SLOTS="$work")
     "${env[@]}" bash "$wine_slot" >"$work/out" 2>"$work/err"
     code=$?
     [ "$code" -eq 2 ] || fail "$where: code $code, not 2"
@@ -28,5 +23,4 @@ done
 out=$(env -u CTEST_RESOURCE_GROUP_COUNT bash "$wine_slot" echo as it is)
 [ "$out" = "as it is" ] || fail "outside a slot the command printed '$out'"
 
-[ "$failures" -eq 0 ] || exit 1
-echo "wine_slot.sh prints its usage without a command"
+finish "wine_slot.sh prints its usage without a command"
