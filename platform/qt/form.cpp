@@ -162,9 +162,7 @@ void Form::SizeNative(Size size) {
 Size Form::MeasureLetters() const {
     const QWidget* window = WindowOf(*this);
     const QFontMetrics metrics(window ? window->font() : QApplication::font());
-    return {metrics.horizontalAdvance(
-                QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")),
-            metrics.height()};
+    return {metrics.horizontalAdvance(ToQt(measuring_letters)), metrics.height()};
 }
 
 void Form::SetBackColor(Color color) {

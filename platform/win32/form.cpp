@@ -1,4 +1,5 @@
 #include "platform/error.h"
+#include "platform/layout.h"
 #include "platform/texts.h"
 #include "platform/win32/native.h"
 
@@ -145,7 +146,7 @@ void Form::SizeNative(Size size) {
 
 const TextSize& Form::Native::Letters() {
     if (!letters)
-        letters = MeasureText(font, L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+        letters = MeasureText(font, Widen(measuring_letters));
     return *letters;
 }
 
