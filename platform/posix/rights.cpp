@@ -2,6 +2,7 @@
 
 #include "platform/posix/save_failure.h"
 #include "platform/texts.h"
+#include "platform/whole_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -25,19 +26,16 @@ constexpr mode_t read_write_for_all = S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_
 
 // The kernel's account of this process, or "" where it cannot be read.
 std::string OwnStatus() {
-    std::string status;
     const Descriptor file(::open("/proc/self/status", O_RDONLY | O_CLOEXEC));
-    char buffer[4096];
-    while (file) {
-        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
-        if (got == 0)
-            break;
-        if (got < 0 && errno != EINTR)
-            return {};
-        if (got > 0)
-            status.append(buffer, static_cast<std::size_t>(got));
-    }
-    return status;
+    if (!file)
+        return {};
+    return ReadToEnd([&file](char* buffer, std::size_t size) {
+        ssize_t got = 0;
+        do
+            got = ::read(file.get(), buffer, size);
+        while (got < 0 && errno == EINTR);
+        return static_cast<long long>(got);
+    });
 }
 
 // Read where the kernel shows it. Setting the umask to learn it, even for a moment, would let a
