@@ -114,7 +114,7 @@ Form::Form() : native_(new Native) {
 void Form::ReleaseNative(Control& control) {
     // The widget goes with the window; what it showed stays readable.
     if (control.native_->widget)
-        control.native_->text = FromQt(control.native_->Text());
+        control.text_ = FromQt(control.native_->Text());
 }
 
 void Form::ReleaseNative() {
