@@ -146,6 +146,10 @@ struct Form::Native {
     std::vector<HWND> stacked;
     // The control that had the focus when the window was last deactivated.
     HWND focus = nullptr;
+    // The id of the next control added: ids follow the order of adding and never reuse one still
+    // in the window. They start clear of IDOK and IDCANCEL: IsDialogMessage sends those for Enter
+    // and Escape, and a control with such an id would be "pressed" by them.
+    int next_control_id = 100;
 };
 
 // Registers the window class of forms, once (form_procedure.cpp). Throws ToolkitError.
