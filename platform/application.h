@@ -8,7 +8,8 @@ namespace platform {
 
 class Form;
 
-enum class DialogResult { None, OK };
+// What closed a message box: its one button, OK.
+enum class DialogResult { OK };
 
 class Application {
 public:

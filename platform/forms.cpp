@@ -76,6 +76,37 @@ Control::~Control() {
         parent_->Detach(*this);
 }
 
+void Control::SetName(const std::string& name) {
+    name_ = name;
+    NameNative();
+}
+
+void Control::SetText(const std::string& text) {
+    ShowText(text);
+    TextChanged();
+    if (auto_size_ && parent_)
+        parent_->PerformLayout();
+}
+
+void Control::ShowText(const std::string& text) {
+    text_ = text;
+    ShowNativeText(text);
+}
+
+std::string Control::GetText() const {
+    return NativeText().value_or(text_);
+}
+
+void Control::SetBackColor(Color color) {
+    back_color_ = color;
+    ShowBackColor();
+}
+
+void Control::SetForeColor(Color color) {
+    fore_color_ = color;
+    ShowForeColor();
+}
+
 void Control::SetLocation(Point location) {
     location_ = location;
     if (parent_)
@@ -97,22 +128,15 @@ void Control::SetAutoSize(bool on) {
 // ---- the form ----
 
 Form::~Form() {
-    Dispose(true);
+    Dispose();
     for (Control* control : controls_)
         control->parent_ = nullptr;
 }
 
 void Form::Dispose() {
-    if (!disposed_)
-        Dispose(true);
-}
-
-void Form::Dispose(bool disposing) {
     if (disposed_)
         return;
     disposed_ = true;
-    if (!disposing)
-        return;
     for (Control* control : controls_)
         ReleaseNative(*control);
     ReleaseNative();
@@ -186,7 +210,7 @@ void Form::FitLabels(std::vector<Rectangle>& bounds, int client_width) const {
             [&control](const std::string& text) { return toolkit::TextExtent(control, text); });
         bounds[i] = fitted.bounds;
         if (control.GetText() != fitted.text)
-            toolkit::ShowText(control, fitted.text);
+            control.ShowText(fitted.text);
     }
 }
 

@@ -4,13 +4,15 @@
 // buttons, a message box and the pictures built into the program. Texts are UTF-8 throughout.
 // Each platform implements it once (platform/qt, platform/win32); nothing here names either. The
 // sizes are in platform/geometry.h, the application object and the message box in
-// platform/application.h; both come with this header.
+// platform/application.h, the pictures in platform/resources.h; all come with this header.
 
 #include "platform/application.h"
 #include "platform/geometry.h"
+#include "platform/resources.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,30 +26,6 @@ enum class Color { Default, White, Black, Transparent, ButtonHighlight };
 enum class AutoScaleMode { None, Font };
 enum class ImageLayout { None, Zoom };
 enum class FormBorderStyle { Sizable, FixedSingle };
-
-// A picture built into the program: the bytes of a PNG file, decoded by the toolkit when drawn.
-// `resource` names it among the program's resources, as "owner/name"; empty for bytes from
-// anywhere else. What the build prepared from the program's own pictures is found by that name.
-struct Image {
-    std::string_view png;
-    std::string resource = {};
-};
-struct Icon {
-    std::string_view png;
-    std::string resource = {};
-};
-
-// The pictures that belong to one window class, looked up by name. A missing name is an error.
-class ResourceManager {
-public:
-    explicit ResourceManager(std::string owner) : owner_(std::move(owner)) {}
-    Image GetImage(const std::string& name) const;
-    Icon GetIcon(const std::string& name) const;
-
-private:
-    std::string_view Lookup(const std::string& name) const;
-    std::string owner_;
-};
 
 class Form;
 class Label;
@@ -96,6 +74,15 @@ protected:
 private:
     friend class Form;
     friend class Label;
+    // Shows `text` in place of the text the control was given, which the layout fits anew.
+    void ShowText(const std::string& text);
+    // Each platform's native calls behind the shared state below: the name, the text and the
+    // colours given to the control's own object, and the text it shows now, where it has one.
+    void NameNative();
+    void ShowNativeText(const std::string& text);
+    std::optional<std::string> NativeText() const;
+    void ShowBackColor();
+    void ShowForeColor();
     // Defined by each platform, where Native is complete; the rest of Control is shared.
     struct NativeDeleter {
         void operator()(Native* native) const;
@@ -105,6 +92,8 @@ private:
     // The label whose text names this control, if any; it unlinks itself when it goes.
     Label* caption_ = nullptr;
     std::string name_;
+    // What the control was last told to show, or showed when its object went.
+    std::string text_;
     Point location_;
     Size size_;
     int tab_index_ = 0;
@@ -156,13 +145,10 @@ public:
     Button();
     bool TakesFocus() const override { return true; }
     // Without visual styles this changes nothing; kept so the window says what it means.
-    void SetUseVisualStyleBackColor(bool on) { use_visual_style_back_color_ = on; }
+    void SetUseVisualStyleBackColor(bool /*on*/) {}
 
     // Runs when the button is pressed. An exception it throws goes to Application's error dialog.
     std::function<void()> Click;
-
-private:
-    bool use_visual_style_back_color_ = false;
 };
 
 class Form {
@@ -209,10 +195,6 @@ public:
 
     struct Native;
     Native* GetNative() const { return native_.get(); }
-
-protected:
-    // Disposes the controls' windows and the form's when `disposing` is true.
-    virtual void Dispose(bool disposing);
 
 private:
     friend class Control;

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -15,6 +16,9 @@ namespace platform {
 // cell of a window is measured that way, so the same rounding reproduces its layout on every
 // toolkit.
 SizeF FontCell(Size letters);
+// The letters whose width FontCell takes: the 26 Latin capitals, then the 26 small letters.
+inline constexpr std::string_view measuring_letters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
 // The factor that takes the design cell to the font's cell.
 SizeF CellRatio(SizeF font_cell, SizeF design_cell);

@@ -113,8 +113,7 @@ std::string InSystemFolder(const std::string& folder) {
 // The script's notice is read as a whole (it is no dialog's last part), so its sentences end
 // with full stops.
 std::string ScriptNotStarted(const std::string& path, const std::string& reason) {
-    const bool ended = !reason.empty() && reason.back() == '.';
-    return "Не удалось запустить \"" + path + "\". " + reason + (ended ? "" : ".");
+    return Sentence("Не удалось запустить \"" + path + "\". " + reason);
 }
 
 const char* const script_missing = "В папке нет такого файла.";

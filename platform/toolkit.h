@@ -23,8 +23,6 @@ bool AskToContinue(const std::string& message);
 
 // The room `text` takes on one line in the control's font, in pixels. Each platform's.
 Size TextExtent(const Control& control, const std::string& text);
-// Shows `text` in the control in place of the text it was given, which it keeps. Each platform's.
-void ShowText(Control& control, const std::string& text);
 
 // Makes screen readers announce `control` by `caption`'s text as it is now. Each platform's.
 void NameByCaption(const Label& caption, Control& control);

@@ -31,6 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
     Colours, Contrast,
     ::testing::Values(RatioCase{"BlackOnWhite", {0, 0, 0}, {255, 255, 255}, 21.0},
                       RatioCase{"GreyJustReadable", {118, 118, 118}, {255, 255, 255}, 4.54},
+                      RatioCase{"GreyLargePrintOnly", {128, 128, 128}, {255, 255, 255}, 3.95},
                       // qt6ct's darker scheme: white text on its light colour.
                       RatioCase{"Qt6ctDarker", {255, 255, 255}, {0x97, 0x97, 0x97}, 2.92},
                       // Pure green is far lighter than pure red or blue.
@@ -66,6 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"dark", {0xee, 0xee, 0xee}, {0x40, 0x40, 0x40}, {0xee, 0xee, 0xee}},
         // Grey on grey, the text too close in lightness: white stands out more on this one.
         TextCase{"dark, grey text", {0x80, 0x80, 0x80}, {0x50, 0x50, 0x50}, {255, 255, 255}},
+        // Mid-grey on white, 3.95 : 1, is enough only for large print: the text turns black.
+        TextCase{"grey on white", {128, 128, 128}, {255, 255, 255}, {0, 0, 0}},
         // Just above the threshold (4.54) the desktop's colour is kept.
         TextCase{"threshold", {118, 118, 118}, {255, 255, 255}, {118, 118, 118}}),
     [](const auto& info) {

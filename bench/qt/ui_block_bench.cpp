@@ -4,8 +4,8 @@
 // waited for the script would take that long. Prints markdown table rows (lines starting "|").
 //
 //   ui_block_bench [RUNS]
+#include "bench/qt/form_window.h"
 #include "platform/forms.h"
-#include "platform/qt/native.h"
 #include "settings/save_command.h"
 #include "settings/selectors.h"
 #include "window/mainform.h"
@@ -150,10 +150,10 @@ int main(int argc, char** argv) {
 
     platform::Application::SetCompatibleTextRenderingDefault(false);
     Korvo_settings::mainform form;
-    platform::ShowForm(form);
+    QWidget& window = bench::FormWindow(form);
+    window.show();
     QApplication::processEvents();
-    auto* save_button =
-        qobject_cast<QAbstractButton*>(Named(form, "button1").GetNative()->widget.data());
+    auto* save_button = window.findChild<QAbstractButton*>(QStringLiteral("button1"));
 
     // The texts the window would save, for the save alone.
     Korvo_settings::SelectorTexts texts;

@@ -1,7 +1,7 @@
 // The program as app/main.cpp starts it, ended on the window's first painted frame.
 #include "bench/win32/first_paint.h"
+#include "bench/win32/form_window.h"
 #include "platform/forms.h"
-#include "platform/win32/native.h"
 #include "window/mainform.h"
 
 namespace {
@@ -22,7 +22,7 @@ int main() {
     const platform::Application application;
     platform::Application::SetCompatibleTextRenderingDefault(false);
     Korvo_settings::mainform form;
-    HWND hwnd = form.GetNative()->hwnd;
+    HWND hwnd = bench::FormWindow(form);
     form_procedure = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AfterPaint)));
     platform::Application::Run(form);

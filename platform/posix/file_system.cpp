@@ -20,6 +20,8 @@
 namespace platform {
 namespace {
 
+constexpr mode_t owner_only = S_IRUSR | S_IWUSR;
+
 // A file-size limit would otherwise kill the whole program in the middle of a write; ignored, it
 // turns into a short write and EFBIG, which is reported like any other failed save.
 struct IgnoreFileSizeSignal {
@@ -115,13 +117,17 @@ void ReplaceFile(const std::string& path, std::string_view content) {
 
     const IgnoreFileSizeSignal ignore_file_size_signal;
     RemoveAbandonedTemporaries(folder, target.name);
+    // A first file is made as every other writer makes one: the kernel applies the umask and the
+    // folder's default access list. One that replaces a file is its owner's alone until it has
+    // the old file's rights.
     TemporaryFile temporary;
-    CreateTemporary(temporary, folder, target.name, shown);
+    CreateTemporary(temporary, folder, target.name, exists ? owner_only : read_write_for_all,
+                    shown);
     const int fd = temporary.file.get();
     WriteAll(fd, content, shown);
 
-    const mode_t mode = exists ? KeepRights(fd, target.info, attributes) : NewFileMode();
-    SetMode(fd, mode, exists, shown);
+    if (exists)
+        SetMode(fd, KeepRights(fd, target.info, attributes), shown);
     Flush(fd, shown);
 
     if (::renameat(folder, temporary.name.c_str(), folder, target.name.c_str()) != 0)

@@ -2,6 +2,7 @@
 
 #include "platform/posix/save_failure.h"
 #include "platform/texts.h"
+#include "platform/whole_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -21,23 +22,19 @@ constexpr const char* acl_name = "system.posix_acl_access";
 
 constexpr mode_t write_bits = S_IWUSR | S_IWGRP | S_IWOTH;
 constexpr mode_t permission_bits = S_ISUID | S_ISGID | S_ISVTX | S_IRWXU | S_IRWXG | S_IRWXO;
-constexpr mode_t read_write_for_all = S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
 
 // The kernel's account of this process, or "" where it cannot be read.
 std::string OwnStatus() {
-    std::string status;
     const Descriptor file(::open("/proc/self/status", O_RDONLY | O_CLOEXEC));
-    char buffer[4096];
-    while (file) {
-        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
-        if (got == 0)
-            break;
-        if (got < 0 && errno != EINTR)
-            return {};
-        if (got > 0)
-            status.append(buffer, static_cast<std::size_t>(got));
-    }
-    return status;
+    if (!file)
+        return {};
+    return ReadToEnd([&file](char* buffer, std::size_t size) {
+        ssize_t got = 0;
+        do
+            got = ::read(file.get(), buffer, size);
+        while (got < 0 && errno == EINTR);
+        return static_cast<long long>(got);
+    });
 }
 
 // Read where the kernel shows it. Setting the umask to learn it, even for a moment, would let a
@@ -198,12 +195,10 @@ mode_t KeepRights(int to, const struct stat& old, const Attributes& attributes) 
     return CopyAttributes(to, attributes, mode);
 }
 
-void SetMode(int to, mode_t mode, bool replacing, const std::string& shown) {
+void SetMode(int to, mode_t mode, const std::string& shown) {
     const int refused = ::fchmod(to, mode) == 0 ? 0 : errno;
     if (refused != 0 && !NotSupportedHere(refused))
         Fail(shown, refused);
-    if (!replacing)
-        return; // a first file has what every new file there gets
     // A file system with one mode for all refuses a change (fusefat) or ignores it (exfat-fuse,
     // ntfs-3g): what counts is the mode the file has, which must grant no more than the old one.
     struct stat now {};

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <utility>
 #include <vector>
@@ -29,7 +30,13 @@ void CheckWritable(const Target& target, const std::string& shown);
 // The extended attributes of `file` (opened as a place).
 Attributes ReadAttributes(int file);
 
-// The permission bits of a file where there was none: read and write for all, less the umask.
+// What a file made where there was none asks for, as every writer's: read and write for all, of
+// which the kernel takes what the umask or the folder's default access list says.
+inline constexpr mode_t read_write_for_all =
+    S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
+
+// The permission bits such a file gets where the folder has no default access list: read and
+// write for all, less the umask.
 mode_t NewFileMode();
 
 // The umask on the "Umask:" line of a /proc/<pid>/status text; none where there is no such line
@@ -40,9 +47,9 @@ std::optional<mode_t> UmaskInStatus(std::string_view status);
 // file's extended attributes; returns the permission bits the new file is to have.
 mode_t KeepRights(int to, const struct stat& old, const Attributes& attributes);
 
-// Gives the new file `to` the permission bits `mode`, where the file system keeps them. Replacing
-// an old file, the save is refused when the new file would grant more than `mode`. Throws
+// Gives the new file `to`, which replaces an old one, the permission bits `mode`, where the file
+// system keeps them; the save is refused when the new file would grant more than `mode`. Throws
 // SaveError naming `shown`.
-void SetMode(int to, mode_t mode, bool replacing, const std::string& shown);
+void SetMode(int to, mode_t mode, const std::string& shown);
 
 } // namespace platform

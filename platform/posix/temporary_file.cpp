@@ -107,7 +107,7 @@ void RemoveAbandonedTemporaries(int folder, const std::string& name) {
     }
 }
 
-void CreateTemporary(TemporaryFile& temporary, int folder, const std::string& name,
+void CreateTemporary(TemporaryFile& temporary, int folder, const std::string& name, mode_t mode,
                      const std::string& shown) {
     temporary.folder = folder;
     for (int attempt = 0;; ++attempt) {
@@ -115,8 +115,7 @@ void CreateTemporary(TemporaryFile& temporary, int folder, const std::string& na
             Fail(shown, EEXIST);
         std::string candidate = CandidateName(name);
         Descriptor file(::openat(folder, candidate.c_str(),
-                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                 S_IRUSR | S_IWUSR));
+                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
         if (!file) {
             if (errno == EEXIST)
                 continue;

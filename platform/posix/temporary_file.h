@@ -8,6 +8,7 @@
 #include "platform/posix/descriptor.h"
 
 #include <string>
+#include <sys/types.h>
 
 namespace platform {
 
@@ -27,9 +28,9 @@ struct TemporaryFile {
 // Removes the temporary files of `name` in `folder` that no running save holds.
 void RemoveAbandonedTemporaries(int folder, const std::string& name);
 
-// Creates and locks a new temporary file for `name` in `folder`, readable and writable by its
-// owner alone. Throws SaveError naming `shown`.
-void CreateTemporary(TemporaryFile& temporary, int folder, const std::string& name,
+// Creates and locks a new temporary file for `name` in `folder`, made with `mode` (less the umask,
+// or as the folder's default access list says). Throws SaveError naming `shown`.
+void CreateTemporary(TemporaryFile& temporary, int folder, const std::string& name, mode_t mode,
                      const std::string& shown);
 
 } // namespace platform

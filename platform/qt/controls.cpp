@@ -121,51 +121,44 @@ QComboBox* BoxOf(const ComboBox& box) {
 
 } // namespace
 
-void Control::SetName(const std::string& name) {
-    name_ = name;
+void Control::NameNative() {
     if (QWidget* widget = native_->widget.data())
-        widget->setObjectName(ToQt(name));
+        widget->setObjectName(ToQt(name_));
 }
 
-void Control::SetText(const std::string& text) {
-    native_->text = text;
+void Control::ShowNativeText(const std::string& text) {
     if (native_->widget)
         native_->SetText(ToQt(text));
-    TextChanged();
-    if (auto_size_ && parent_)
-        parent_->PerformLayout();
 }
 
-std::string Control::GetText() const {
+std::optional<std::string> Control::NativeText() const {
     if (native_->widget)
         return FromQt(native_->Text());
-    return native_->text;
+    return std::nullopt;
 }
 
-void Control::SetBackColor(Color color) {
-    back_color_ = color;
+void Control::ShowBackColor() {
     QWidget* widget = native_->widget.data();
     if (!widget)
         return;
     // Default and see-through keep the inherited palette: the window's colour, which a filled
     // control paints over whatever lies behind it.
-    if (color != Color::Default && color != Color::Transparent) {
+    if (back_color_ != Color::Default && back_color_ != Color::Transparent) {
         QPalette palette = widget->palette();
         for (auto role : {QPalette::Window, QPalette::Button, QPalette::Base})
-            palette.setColor(role, ToQt(color));
+            palette.setColor(role, ToQt(back_color_));
         widget->setPalette(palette);
     }
-    widget->setAutoFillBackground(color != Color::Transparent);
+    widget->setAutoFillBackground(back_color_ != Color::Transparent);
 }
 
-void Control::SetForeColor(Color color) {
-    fore_color_ = color;
+void Control::ShowForeColor() {
     QWidget* widget = native_->widget.data();
-    if (!widget || color == Color::Default || color == Color::Transparent)
+    if (!widget || fore_color_ == Color::Default || fore_color_ == Color::Transparent)
         return;
     QPalette palette = widget->palette();
     for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-        palette.setColor(role, ToQt(color));
+        palette.setColor(role, ToQt(fore_color_));
     widget->setPalette(palette);
 }
 
@@ -211,13 +204,6 @@ Size toolkit::TextExtent(const Control& control, const std::string& text) {
     const QFontMetrics metrics(widget ? widget->font() : QApplication::font());
     const QSize size = metrics.size(0, ToQt(text));
     return {size.width(), size.height()};
-}
-
-void toolkit::ShowText(Control& control, const std::string& text) {
-    Control::Native& native = *control.GetNative();
-    native.text = text;
-    if (native.widget)
-        native.SetText(ToQt(text));
 }
 
 void toolkit::NameByCaption(const Label& caption, Control& control) {

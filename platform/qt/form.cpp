@@ -114,7 +114,7 @@ Form::Form() : native_(new Native) {
 void Form::ReleaseNative(Control& control) {
     // The widget goes with the window; what it showed stays readable.
     if (control.native_->widget)
-        control.native_->text = FromQt(control.native_->Text());
+        control.text_ = FromQt(control.native_->Text());
 }
 
 void Form::ReleaseNative() {
@@ -162,9 +162,7 @@ void Form::SizeNative(Size size) {
 Size Form::MeasureLetters() const {
     const QWidget* window = WindowOf(*this);
     const QFontMetrics metrics(window ? window->font() : QApplication::font());
-    return {metrics.horizontalAdvance(
-                QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")),
-            metrics.height()};
+    return {metrics.horizontalAdvance(ToQt(measuring_letters)), metrics.height()};
 }
 
 void Form::SetBackColor(Color color) {

@@ -28,10 +28,8 @@ struct Control::Native {
     // Takes the keyboard focus as the window opens.
     virtual void FocusOnOpen() { widget->setFocus(Qt::TabFocusReason); }
 
-    // Null once the form has been disposed.
+    // Null once the form has been disposed; the control keeps what it showed.
     QPointer<QWidget> widget;
-    // The text the control showed last, kept for a control whose widget is gone.
-    std::string text;
 };
 
 struct Form::Native {

@@ -58,18 +58,16 @@ void Control::Native::DestroyWindow() {
 }
 
 void Control::Native::Restore() {
-    ::SetWindowTextW(hwnd, Widen(text).c_str());
+    ::SetWindowTextW(hwnd, Widen(control->text_).c_str());
 }
 
 void Control::Native::Keep() {
-    text = Narrow(WindowText(hwnd));
+    control->text_ = Narrow(WindowText(hwnd));
 }
 
 void Control::Native::SetText(const std::string& new_text) {
     if (hwnd)
         ::SetWindowTextW(hwnd, Widen(new_text).c_str());
-    else
-        text = new_text;
 }
 
 void Control::Native::Place(Rectangle bounds, int /*line_height*/) {

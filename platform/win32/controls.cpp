@@ -80,7 +80,6 @@ struct ComboBoxNative : Control::Native {
         const int index = found == all.end() ? -1 : static_cast<int>(found - all.begin());
         if (!hwnd) {
             selected = index;
-            text = new_text;
             return;
         }
         ::SendMessageW(hwnd, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
@@ -174,33 +173,28 @@ ComboBoxNative& NativeOf(const ComboBox& box) {
 
 // ---- the controls ----
 
-void Control::SetName(const std::string& name) {
-    name_ = name;
+void Control::NameNative() {
+    // A window of the system's classes has no name of its own.
 }
 
-void Control::SetText(const std::string& text) {
+void Control::ShowNativeText(const std::string& text) {
     native_->SetText(text);
-    TextChanged();
-    if (auto_size_ && parent_)
-        parent_->PerformLayout();
 }
 
-std::string Control::GetText() const {
+std::optional<std::string> Control::NativeText() const {
     if (native_->hwnd)
         return Narrow(WindowText(native_->hwnd));
-    return native_->text;
+    return std::nullopt;
 }
 
-void Control::SetBackColor(Color color) {
-    back_color_ = color;
+// The colours are asked for as the window paints (LabelNative::Colours).
+void Control::ShowBackColor() {
     if (native_->hwnd)
         ::InvalidateRect(native_->hwnd, nullptr, TRUE);
 }
 
-void Control::SetForeColor(Color color) {
-    fore_color_ = color;
-    if (native_->hwnd)
-        ::InvalidateRect(native_->hwnd, nullptr, TRUE);
+void Control::ShowForeColor() {
+    ShowBackColor();
 }
 
 Label::Label() : Control(new LabelNative(*this)) {}
@@ -228,10 +222,6 @@ Size toolkit::TextExtent(const Control& control, const std::string& text) {
         hwnd ? reinterpret_cast<HFONT>(::SendMessageW(hwnd, WM_GETFONT, 0, 0)) : FormFont();
     const TextSize size = MeasureText(font, Widen(text));
     return {size.width, size.line_height};
-}
-
-void toolkit::ShowText(Control& control, const std::string& text) {
-    control.GetNative()->SetText(text);
 }
 
 void toolkit::NameByCaption(const Label& caption, Control& control) {

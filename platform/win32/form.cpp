@@ -1,4 +1,5 @@
 #include "platform/error.h"
+#include "platform/layout.h"
 #include "platform/texts.h"
 #include "platform/win32/native.h"
 
@@ -6,10 +7,6 @@
 
 namespace platform {
 namespace {
-
-// Control ids start clear of IDOK and IDCANCEL: IsDialogMessage sends those for Enter and
-// Escape, and a control with such an id would be "pressed" by them.
-constexpr int first_control_id = 100;
 
 // Win32 moves the focus with Tab in the stacking order of the windows, so the focusable controls
 // are stacked in tab order, on top; the labels, which never overlap them, lie underneath. Only the
@@ -35,9 +32,9 @@ void Restack(Form& form) {
     native.stacked = std::move(windows);
 }
 
-// `flags` for moving the form's window, with SWP_FRAMECHANGED where the style has changed the frame
-// since the window last took it.
-UINT WithNewFrame(Form::Native& native, UINT flags) {
+// Clears the frame change the style left pending and returns `flags` for the move that makes the
+// window take it: with SWP_FRAMECHANGED where one was pending.
+UINT ClearFrameChange(Form::Native& native, UINT flags) {
     if (native.frame_changed)
         flags |= SWP_FRAMECHANGED;
     native.frame_changed = false;
@@ -49,7 +46,7 @@ void TakeNewFrame(Form::Native& native) {
     if (native.frame_changed)
         ::SetWindowPos(
             native.hwnd, nullptr, 0, 0, 0, 0,
-            WithNewFrame(native, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
+            ClearFrameChange(native, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
 }
 
 void ApplyStyle(Form::Native& native, DWORD add, DWORD remove) {
@@ -119,9 +116,7 @@ void Form::ReleaseNative() {
 void Form::AttachNative(Control& control) {
     if (!native_->hwnd)
         return;
-    // Ids follow the order of adding and never reuse one still in the window.
-    static int next_id = first_control_id;
-    control.native_->CreateWindowIn(native_->hwnd, next_id++, native_->font);
+    control.native_->CreateWindowIn(native_->hwnd, native_->next_control_id++, native_->font);
 }
 
 void Form::PlaceNative(Control& control, Rectangle bounds) {
@@ -137,7 +132,7 @@ void Form::SizeNative(Size size) {
         ::AdjustWindowRectEx(&frame, native.style, FALSE, 0);
         ::SetWindowPos(native.hwnd, nullptr, 0, 0, frame.right - frame.left,
                        frame.bottom - frame.top,
-                       WithNewFrame(native, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE));
+                       ClearFrameChange(native, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE));
     }
     native.BuildBackground();
     Restack(*this);
@@ -145,7 +140,7 @@ void Form::SizeNative(Size size) {
 
 const TextSize& Form::Native::Letters() {
     if (!letters)
-        letters = MeasureText(font, L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+        letters = MeasureText(font, Widen(measuring_letters));
     return *letters;
 }
 

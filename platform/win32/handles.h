@@ -49,12 +49,11 @@ using MemoryDc = Scoped<HDC, handle_deleters::MemoryDc>;
 // A hook set by SetWindowsHookExW (UnhookWindowsHookEx).
 using Hook = Scoped<HHOOK, handle_deleters::Hook>;
 
-// A handle of the system's of one kind (a file, a process, a search), closed when it goes. The
-// calls that make them say "none" in two ways, CreateFileW and FindFirstFileW with
+// A handle of the system's (a file's, a process's, a search's), closed by `Closer` when it goes.
+// The calls that make them say "none" in two ways, CreateFileW and FindFirstFileW with
 // INVALID_HANDLE_VALUE, OpenProcess with NULL: both are none here, so no caller has to remember
-// which one its call gives. `Kind` keeps apart handles closed alike (a file's and a process's): one
-// is never passed for the other.
-template <class Closer, class Kind> class ScopedHandle {
+// which one its call gives.
+template <class Closer> class ScopedHandle {
 public:
     ScopedHandle() = default;
     explicit ScopedHandle(HANDLE handle) : handle_(Valid(handle) ? handle : nullptr) {}
@@ -78,18 +77,11 @@ private:
     HANDLE handle_ = nullptr;
 };
 
-namespace handle_kinds {
-struct File;
-struct Process;
-struct Search;
-} // namespace handle_kinds
-
-// An open file or folder (CreateFileW; CloseHandle).
-using FileHandle = ScopedHandle<handle_closers::KernelObject, handle_kinds::File>;
-// A process looked at (OpenProcess; CloseHandle).
-using ProcessHandle = ScopedHandle<handle_closers::KernelObject, handle_kinds::Process>;
+// An open file or folder (CreateFileW), or a process looked at (OpenProcess); CloseHandle.
+using FileHandle = ScopedHandle<handle_closers::KernelObject>;
+using ProcessHandle = FileHandle;
 // A listing of a folder's files under way (FindFirstFileW; FindClose).
-using FindHandle = ScopedHandle<handle_closers::Search, handle_kinds::Search>;
+using FindHandle = ScopedHandle<handle_closers::Search>;
 
 // A window's device context, the screen's for a null window, given back to it (ReleaseDC).
 class WindowDc {

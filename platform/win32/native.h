@@ -42,9 +42,11 @@ struct Control::Native {
 
     virtual const wchar_t* WindowClass() const = 0;
     virtual DWORD Style() const = 0;
-    // Puts into a new window what was kept while there was none; keeps it before the window goes.
+    // Puts into a new window what the control kept while there was none; keeps it in the control
+    // before the window goes.
     virtual void Restore();
     virtual void Keep();
+    // Shows `text` in the window, where there is one; the control keeps it either way.
     virtual void SetText(const std::string& text);
     // Moves the window to `bounds` in the form's client area, laid out in a font whose lines are
     // `line_height` pixels high.
@@ -65,8 +67,6 @@ struct Control::Native {
     Control* const control;
     // Null until the control is added to a form, and again once the form is disposed.
     HWND hwnd = nullptr;
-    // What the control shows while it has no window.
-    std::string text;
     // What screen readers announce the control by: its caption's text, "" for its own text.
     std::string accessible_name;
     // Whether the window is named for screen readers yet.
@@ -146,6 +146,10 @@ struct Form::Native {
     std::vector<HWND> stacked;
     // The control that had the focus when the window was last deactivated.
     HWND focus = nullptr;
+    // The id of the next control added: ids follow the order of adding and never reuse one still
+    // in the window. They start clear of IDOK and IDCANCEL: IsDialogMessage sends those for Enter
+    // and Escape, and a control with such an id would be "pressed" by them.
+    int next_control_id = 100;
 };
 
 // Registers the window class of forms, once (form_procedure.cpp). Throws ToolkitError.

@@ -1,5 +1,6 @@
 #include "platform/win32/volume.h"
 
+#include "platform/whole_file.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/windows_api.h"
 
@@ -45,12 +46,13 @@ std::string ReadWhole(const std::wstring& path) {
     const FileHandle file(::CreateFileW(path.c_str(), GENERIC_READ,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                         0, nullptr));
-    std::string text;
-    char buffer[4096];
-    DWORD got = 0;
-    while (file && ::ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr) && got > 0)
-        text.append(buffer, got);
-    return text;
+    if (!file)
+        return {};
+    return ReadToEnd([&file](char* buffer, std::size_t size) {
+        DWORD got = 0;
+        const bool read = ::ReadFile(file.get(), buffer, static_cast<DWORD>(size), &got, nullptr);
+        return read ? static_cast<long long>(got) : -1LL;
+    });
 }
 
 // A mount point as the mount table writes it: blanks, tabs, line breaks and backslashes as octal

@@ -356,6 +356,27 @@ INSTANTIATE_TEST_SUITE_P(Rights, AccessRights,
                                     UserName(std::get<1>(info.param));
                          });
 
+// Where there was no file, the new one is made as every other writer makes one: with the entries
+// of the folder's default access list, which a mode set afterwards would narrow.
+class FirstFile : public SaveFaults, public ::testing::WithParamInterface<uid_t> {};
+
+TEST_P(FirstFile, TakesTheFoldersDefaultAccessList) {
+    const uid_t user = GetParam();
+    Own(work_, user);
+    Must({"setfacl", "-d", "-m", "u::rw,u:4242:rw,g::r,o::-", work_.string()});
+
+    const Result r = RunSave(SaveAs(user, {probe.string()}), work_, stubs_, record_);
+
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const Result acl =
+        RunSave({"sh", "-c", "getfacl -n --omit-header settings.xml >&2"}, work_, stubs_, record_);
+    EXPECT_EQ(acl.err, "user::rw-\nuser:4242:rw-\ngroup::r--\nmask::rw-\nother::---\n\n");
+    EXPECT_EQ(Mode(work_ / "settings.xml"), 0660u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rights, FirstFile, ::testing::Values(uid_t{0}, nobody),
+                         [](const auto& info) { return UserName(info.param); });
+
 // What the save clears from the folder besides its own work: the temporary file of a save that was
 // killed, and nothing else. A copy saving at this moment holds a lock on its temporary file.
 struct LeftoverCase {

@@ -98,6 +98,15 @@ INSTANTIATE_TEST_SUITE_P(
                       return std::vector<std::string>{window_probe.string()};
                   },
                   "На устройстве не осталось свободного места: диск заполнен"},
+        // A file system that reports the mode change done and keeps its own (a share that forces
+        // modes): the new file, its owner's alone (0600), would let the owner write where the old
+        // file (0460) let him only read.
+        FaultCase{"ModeChangeReportedButNotTaken",
+                  [](SaveFaults& t) {
+                      ::chmod((t.work_ / "settings.xml").c_str(), 0460);
+                      return Traced("fchmod:retval=0");
+                  },
+                  "новому файлу не удалось дать права доступа старого (Операция не разрешена)"},
         FaultCase{"IoErrorOnFlush", [](SaveFaults&) { return Traced("fsync:error=EIO"); },
                   "Ошибка ввода-вывода"},
         FaultCase{"IoErrorOnRename",
@@ -174,6 +183,30 @@ TEST_F(SaveFaults, AScriptReportedAsNotStartedNeverRuns) {
         EXPECT_NE(r.err.find("Системе не хватает памяти или процессов"), std::string::npos)
             << r.err;
     }
+}
+
+// A player who shares the old file's group with its owner (both in the group "games", say), saving
+// in a folder without setgid: the new file is his, but stays in that group with the old mode.
+TEST_F(SaveFaults, AMemberOfTheOldGroupKeepsTheGroupAndTheMode) {
+    constexpr gid_t shared = 4243;
+    const fs::path file = work_ / "settings.xml";
+    Write(file, old_content);
+    Own(work_, nobody);
+    ASSERT_EQ(Mode(work_) & S_ISGID, 0u);
+    ASSERT_EQ(::chown(file.c_str(), stranger, shared), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0660), 0);
+
+    const Result r =
+        RunSave({"setpriv", "--reuid=65534", "--regid=65534", "--groups=4243", probe.string()},
+                work_, stubs_, record_);
+
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(ReadFile(file), ReadFile(fs::path(KORVO_FIXTURES) / "untouched.xml"));
+    struct stat saved {};
+    ASSERT_EQ(::stat(file.c_str(), &saved), 0);
+    EXPECT_EQ(saved.st_uid, nobody);
+    EXPECT_EQ(saved.st_gid, shared);
+    EXPECT_EQ(saved.st_mode & 07777, 0660u);
 }
 
 TEST_F(SaveFaults, ANewFileFollowsTheUmask) {

@@ -5,6 +5,7 @@
 
 #include "platform/forms.h"
 #include "tests/support/driver.h"
+#include "tests/support/find_control.h"
 #include "tests/support/read_file.h"
 
 #include <gtest/gtest.h>
@@ -25,14 +26,6 @@ namespace test_support {
 namespace fs = std::filesystem;
 using platform::Control;
 using platform::Form;
-
-template <class T = Control> T& Find(const Form& form, std::string_view name) {
-    for (Control* control : form.GetControls())
-        if (control->GetName() == name)
-            if (auto* found = dynamic_cast<T*>(control))
-                return *found;
-    throw std::logic_error("the form has no control " + std::string(name) + " of that kind");
-}
 
 // Moves the focus with Tab until it reaches `name`; a control Tab never reaches fails the test.
 inline void TabTo(const Form& form, const std::string& name) {

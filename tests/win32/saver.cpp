@@ -4,9 +4,10 @@
 //                             can change the folder under a program already running in it;
 //   saver.exe loop N t1..t6   saves the six texts N times over, without the script, so that two
 //                             copies can race a reader without paying for a cmd start each time.
-// A failed save prints its message and exits 1. Texts are ASCII: a Windows program's argv comes
-// in the ANSI code page.
+// Exits as tests/support/probe.h says. Texts are ASCII: a Windows program's argv comes in the ANSI
+// code page.
 #include "settings/save_command.h"
+#include "tests/support/probe.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,27 +16,27 @@
 
 int main(int argc, char** argv) {
     using namespace Korvo_settings;
+    using namespace test_support;
     try {
         if (argc == 2 && std::strcmp(argv[1], "wait") == 0) {
             std::printf("ready\n");
             std::fflush(stdout);
             char line[16];
             if (!std::fgets(line, sizeof line, stdin))
-                return 2;
-            write_settings_file({"...", "...", "...", "...", "Откл.", "..."});
+                return probe_other_failure;
+            write_settings_file(UntouchedTexts());
             start_companion_script();
-            return 0;
+            return probe_saved;
         }
         if (argc == 9 && std::strcmp(argv[1], "loop") == 0) {
             const SelectorTexts texts{argv[3], argv[4], argv[5], argv[6], argv[7], argv[8]};
             for (long i = std::atol(argv[2]); i > 0; --i)
                 write_settings_file(texts);
-            return 0;
+            return probe_saved;
         }
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
+        return ProbeFailed(e);
     }
     std::fprintf(stderr, "usage: saver.exe wait | saver.exe loop N t1 t2 t3 t4 t5 t6\n");
-    return 2;
+    return probe_other_failure;
 }
