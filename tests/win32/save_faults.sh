@@ -157,8 +157,8 @@ expect_refused 644 "$before"
 echo "$case: $err"
 
 # The failures a player can mend himself, each told apart in the words of its row in the README's
-# "When saving fails": the case, then the whole reason (Wine's own Russian words for the system's
-# error, then the program's). The file held open by another program is in save_test.cpp.
+# "When saving fails": the case, then the whole reason (the program's own Russian words for the
+# system's error, then its words for the case). The file held open by another program is in save_test.cpp.
 made_read_only() { chmod 444 "$work/settings.xml"; }
 # Even root may not make a file in an immutable folder, which Wine reports as access denied.
 made_folder_not_writable() { chattr +i "$work" || fail "cannot mark the folder immutable"; }
@@ -178,9 +178,9 @@ made_read_only_volume() {
     mount -o remount,ro "$work" || fail "cannot make the mount read-only"
 }
 for row in \
-    "ReadOnly|made_read_only|Доступ запрещён: файл только для чтения" \
-    "FolderNotWritable|made_folder_not_writable|Доступ запрещён: нет права на запись в папку" \
-    "DiskFull|made_disk_full|Диск полностью заполнен: диск заполнен" \
+    "ReadOnly|made_read_only|Отказано в доступе: файл только для чтения" \
+    "FolderNotWritable|made_folder_not_writable|Отказано в доступе: нет права на запись в папку" \
+    "DiskFull|made_disk_full|На устройстве не осталось свободного места: диск заполнен" \
     "ReadOnlyVolume|made_read_only_volume|Файловая система доступна только для чтения"; do
     IFS='|' read -r fault make reason <<<"$row"
     fresh "$fault"
