@@ -4,6 +4,7 @@
 // and the older Windows without it, an old file the player may not delete, and the MAX_PATH limit
 // of a program not marked for long paths. Everything else the save does runs for real under Wine.
 
+#include "platform/texts.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/system_calls.h"
 #include "tests/support/read_file.h"
@@ -247,6 +248,14 @@ TEST_F(WindowsSave, SavesInAFolderOf250Letters) {
     EXPECT_EQ(test_support::ReadFile(L"\\\\?\\" + folder + L"\\settings.xml"), "newer");
     EXPECT_EQ(FilesIn(L"\\\\?\\" + folder), std::set<std::wstring>{L"settings.xml"});
     ::SetCurrentDirectoryW(folder_.c_str());
+}
+
+// Under Wine the refusal of the Windows folder also names Wine's fall-back into it (save_test.cpp
+// and save_faults.sh); on Windows, where a launcher may start the program there, it names no Wine.
+TEST(WindowsFolderRefusal, SpeaksOfWineOnlyUnderWine) {
+    EXPECT_EQ(platform::texts::InWindowsFolder("C:\\Windows", false),
+              "это папка Windows \"C:\\Windows\", а в неё программа не сохраняет. Программу "
+              "запустили в этой папке. Запустите программу из своей папки");
 }
 
 } // namespace
