@@ -93,15 +93,35 @@ std::string DiskFull(const std::string& reason) {
 
 const char* const read_only_file_system = "Файловая система доступна только для чтения";
 
+const char* const network_folder_lost =
+    "Связь с сетевой папкой потеряна. Подключите её снова и сохраните ещё раз";
+
+const char* const protected_folder =
+    "папку охраняет «Контролируемый доступ к папкам» Windows, и он не дал программе записать в "
+    "неё файл. Разрешите программе korvo_settings.exe менять файлы: «Безопасность Windows» → "
+    "«Защита от вирусов и угроз» → «Управление защитой от программ-шантажистов» → «Разрешить "
+    "работу приложения через контролируемый доступ к папкам». Или перенесите программу в папку "
+    "вне «Документов», «Рабочего стола», «Изображений» и других охраняемых папок, например в "
+    "C:\\Games\\korvo_settings";
+
+const char* const old_file_not_replaceable =
+    "нет права заменить этот файл: ни его права, ни права папки не разрешают вам его удалить. "
+    "Дайте себе право на удаление этого файла (его «Свойства» → «Безопасность») или запустите "
+    "программу из своей папки";
+
 std::string RightsNotKept(const std::string& reason) {
     return "новому файлу не удалось дать права доступа старого (" + reason + ")";
 }
 
-std::string InWindowsFolder(const std::string& folder) {
-    return "это папка Windows \"" + folder +
-           "\", а в неё программа не сохраняет. Программу запустили в этой папке, или Wine не "
-           "смог открыть папку, из которой её запустили (например, путь к той папке слишком "
-           "длинный). Запустите программу из своей папки с путём покороче";
+std::string InWindowsFolder(const std::string& folder, bool under_wine) {
+    const std::string refused = "это папка Windows \"" + folder +
+                                "\", а в неё программа не сохраняет. Программу запустили в этой "
+                                "папке";
+    if (!under_wine)
+        return refused + ". Запустите программу из своей папки";
+    return refused + ", или Wine не смог открыть папку, из которой её запустили (например, путь к "
+                     "той папке слишком длинный). Запустите программу из своей папки с путём "
+                     "покороче";
 }
 
 std::string InSystemFolder(const std::string& folder) {
@@ -125,6 +145,10 @@ const char* const script_path_too_long_for_wine =
 const char* const script_path_too_long_for_windows =
     "Путь к файлу слишком длинный для Windows: по такому пути Windows файлы не запускает. "
     "Сократите путь: переименуйте папки покороче или перенесите папку выше.";
+const char* const script_in_network_folder =
+    "Это сетевая папка, а cmd не запускает файлы из сетевой папки (с путём вида "
+    "\\\\сервер\\папка). Подключите её как сетевой диск (в Проводнике: «Подключить сетевой "
+    "диск») и запустите программу с этого диска или перенесите папку на свой диск.";
 
 std::string ProgramNotStarted(const std::string& program, const std::string& reason) {
     return Sentence("Программа \"" + program + "\" не запустилась: " + reason);

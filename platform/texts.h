@@ -51,13 +51,21 @@ std::string DiskFull(const std::string& reason);
 // The reason when nothing may be written on the disk the file is on (mounted read-only, a locked
 // card), the same on both systems.
 extern const char* const read_only_file_system;
+// The reason when the connection to the network folder the file is in was lost (both systems).
+extern const char* const network_folder_lost;
+// The reason when Windows' Controlled Folder Access kept the program from writing in the folder,
+// with both ways out.
+extern const char* const protected_folder;
+// The reason when the old file may not be replaced: neither its rights nor its folder's let the
+// player delete it, and a save would leave behind what he cannot remove.
+extern const char* const old_file_not_replaceable;
 // The reason when the old file's rights could not be given to the new one, nor narrower ones,
 // for the system's `reason`.
 std::string RightsNotKept(const std::string& reason);
 // The reason for refusing to save into the Windows folder or the system folder (on Windows),
 // `folder` being its full path. Wine falls back to the Windows folder when it cannot open the
-// folder the program was started from, so that is named as a cause too.
-std::string InWindowsFolder(const std::string& folder);
+// folder the program was started from, so `under_wine` names that as a cause too.
+std::string InWindowsFolder(const std::string& folder, bool under_wine);
 std::string InSystemFolder(const std::string& folder);
 
 // What the command interpreter says when it cannot start a script after a save, the same on every
@@ -71,6 +79,8 @@ extern const char* const script_unreadable;
 // The script's path is longer than Wine (on Linux) or Windows starts a file by.
 extern const char* const script_path_too_long_for_wine;
 extern const char* const script_path_too_long_for_windows;
+// The script lies in a network folder (\\server\share), from which cmd starts nothing.
+extern const char* const script_in_network_folder;
 // `program` was found (its full path) but did not start, for `reason`: a whole message, or the
 // reason of the one above.
 std::string ProgramNotStarted(const std::string& program, const std::string& reason);

@@ -1,60 +1,62 @@
 #include "platform/posix/reasons.h"
 
+#include "platform/reasons.h"
 #include "platform/texts.h"
 
 #include <cerrno>
 #include <cstring>
 
 namespace platform {
+namespace {
+
+using Row = ReasonRow<int>;
+
+const Row rows[] = {
+    {EACCES, reasons::access_denied},
+    {EPERM, reasons::not_permitted},
+    {EROFS, texts::read_only_file_system},
+    {ENOSPC, reasons::no_space},
+    {EDQUOT, reasons::quota_exceeded},
+    {EFBIG, reasons::file_too_big},
+    {EIO, reasons::input_output},
+    {ENOENT, reasons::no_such_file_or_folder},
+    {ENOTDIR, reasons::not_a_folder},
+    {EISDIR, reasons::is_a_folder},
+    {EEXIST, reasons::already_exists},
+    {ENAMETOOLONG, reasons::name_too_long},
+    {ELOOP, reasons::too_many_links},
+    {EBUSY, reasons::file_busy},
+    {ETXTBSY, reasons::file_busy},
+    {EMFILE, reasons::too_many_open_files},
+    {ENFILE, reasons::too_many_open_files},
+    {ENOEXEC, reasons::not_a_program},
+    {ENOSYS, reasons::not_implemented},
+    {EOPNOTSUPP, reasons::not_supported}, // and ENOTSUP, the same number on Linux
+    {EINVAL, reasons::invalid_argument},
+    {EAGAIN, reasons::out_of_memory},
+    {ENOMEM, reasons::out_of_memory},
+    // A network folder (sshfs, NFS, SMB) whose connection or server went away: the fix is to
+    // connect it again, whatever the system's word for the way it went.
+    {ENOTCONN, texts::network_folder_lost},
+    {ESTALE, texts::network_folder_lost},
+    {EHOSTDOWN, texts::network_folder_lost},
+    {EHOSTUNREACH, texts::network_folder_lost},
+    {ENETDOWN, texts::network_folder_lost},
+    {ENETUNREACH, texts::network_folder_lost},
+    {ENETRESET, texts::network_folder_lost},
+    {ETIMEDOUT, texts::network_folder_lost},
+    {ECONNABORTED, texts::network_folder_lost},
+    {ECONNRESET, texts::network_folder_lost},
+    {ECONNREFUSED, texts::network_folder_lost},
+    {EREMOTEIO, texts::network_folder_lost},
+};
+
+} // namespace
 
 std::string Reason(int error) {
-    switch (error) {
-    case EACCES:
-        return "Отказано в доступе";
-    case EPERM:
-        return "Операция не разрешена";
-    case EROFS:
-        return texts::read_only_file_system;
-    case ENOSPC:
-        return "На устройстве не осталось свободного места";
-    case EDQUOT:
-        return "Превышена дисковая квота";
-    case EFBIG:
-        return "Файл слишком большой";
-    case EIO:
-        return "Ошибка ввода-вывода";
-    case ENOENT:
-        return "Нет такого файла или каталога";
-    case ENOTDIR:
-        return "Часть пути не является каталогом";
-    case EISDIR:
-        return "Это каталог";
-    case EEXIST:
-        return "Файл уже существует";
-    case ENAMETOOLONG:
-        return "Слишком длинное имя файла";
-    case ELOOP:
-        return "Слишком много уровней символических ссылок";
-    case EBUSY:
-    case ETXTBSY:
-        return "Файл занят";
-    case EMFILE:
-    case ENFILE:
-        return "Открыто слишком много файлов";
-    case ENOEXEC:
-        return "Это не программа";
-    case ENOSYS:
-        return "Функция не реализована";
-    case EOPNOTSUPP: // and ENOTSUP, the same number on Linux
-        return "Операция не поддерживается";
-    case EINVAL:
-        return "Недопустимый аргумент";
-    case EAGAIN:
-    case ENOMEM:
-        return "Системе не хватает памяти или процессов";
-    default:
-        return texts::SystemError(error) + " (" + std::strerror(error) + ")";
-    }
+    if (const char* words = WordsFor(error, rows))
+        return words;
+    return texts::SystemError(error) + " (" + std::strerror(error) + ")";
 }
 
 } // namespace platform

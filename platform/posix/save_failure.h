@@ -1,20 +1,15 @@
 #pragma once
 
-// How every step of the save gives up: a SaveError naming the file as the player knows it (its
-// full path) and the reason.
+// How every step of the save gives up, for errno's errors: see platform/save_failure.h.
 
-#include "platform/error.h"
 #include "platform/posix/reasons.h"
+#include "platform/save_failure.h"
 #include "platform/texts.h"
 
 #include <cerrno>
 #include <string>
 
 namespace platform {
-
-[[noreturn]] inline void FailWith(const std::string& shown, const std::string& reason) {
-    throw SaveError(texts::SaveFailed(shown, reason));
-}
 
 // The system's reason for errno `error`; a full disk is told as such, whatever step found it.
 [[noreturn]] inline void Fail(const std::string& shown, int error) {

@@ -3,6 +3,7 @@
 #include "platform/file_system.h"
 #include "platform/texts.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/paths.h"
 #include "platform/win32/reasons.h"
 #include "platform/win32/unicode.h"
 #include "platform/win32/windows_api.h"
@@ -17,6 +18,10 @@ namespace {
 // when it can. Asked before cmd is, as on Linux: cmd itself says nothing the player sees, not even
 // that the file is missing.
 std::string FileProblem(const std::wstring& full) {
+    // cmd takes no network folder for its working folder ("UNC paths are not supported"): it
+    // starts in the Windows folder instead and looks for the script there.
+    if (InNetworkFolder(full))
+        return texts::script_in_network_folder;
     // Start runs no file by a path of MAX_PATH or more, and Windows, for a program not marked for
     // long paths, answers for such a path as if the folder did not exist: so this comes first.
     if (full.size() > MAX_PATH - 1)

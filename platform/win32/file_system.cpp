@@ -4,9 +4,11 @@
 #include "platform/retries.h"
 #include "platform/texts.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/paths.h"
 #include "platform/win32/reasons.h"
 #include "platform/win32/rights.h"
 #include "platform/win32/save_failure.h"
+#include "platform/win32/system_calls.h"
 #include "platform/win32/system_folders.h"
 #include "platform/win32/system_string.h"
 #include "platform/win32/temporary_file.h"
@@ -63,7 +65,7 @@ std::wstring FinalPathOf(HANDLE file, const std::wstring& given) {
 OldFile FindOldFile(const std::wstring& given, const std::string& shown) {
     OldFile old;
     old.path = given;
-    const FileHandle file(::CreateFileW(
+    const FileHandle file(system_calls::create_file(
         given.c_str(), READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!file) {
@@ -84,14 +86,29 @@ OldFile FindOldFile(const std::wstring& given, const std::string& shown) {
     return old;
 }
 
-// Whether `path` is open in another program that does not let it be deleted or renamed: Windows
-// then refuses to move a file over it with "access denied", and only a try to open it for deleting
-// tells the two apart.
+// Whether `path` is open in another program, with delete sharing or without: Windows then refuses
+// to rename a file over it with "access denied". Only an open that shares nothing tells.
 bool HeldByAnotherProgram(const std::wstring& path) {
-    const FileHandle file(
-        ::CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const FileHandle file(system_calls::create_file(path.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     return !file && ::GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+// Whether the player may open `path` for `access`; a refusal for another reason than his rights
+// (another program holding the file) is not his rights' business.
+bool Refused(const std::wstring& path, DWORD access) {
+    const FileHandle file(system_calls::create_file(
+        path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return !file && ::GetLastError() == ERROR_ACCESS_DENIED;
+}
+
+// Before anything is written: a rename over the old file needs the right to delete it, its own
+// or its folder's. Without it the save would fail at its end, and in such a folder the temporary
+// file might be one the player cannot remove.
+void RefuseUnreplaceable(const OldFile& old, const std::string& shown) {
+    if (old.exists && Refused(old.path, DELETE) && Refused(FolderOf(old.path), FILE_DELETE_CHILD))
+        FailWith(shown, texts::old_file_not_replaceable);
 }
 
 // The attributes the new file takes from the old one: hidden stays hidden, and so on.
@@ -113,10 +130,10 @@ void GiveOldRights(const TemporaryFile& temporary, const OldFile& old, const std
     }
 }
 
-// Writes `content` into the temporary file, flushes it and closes it. A write may take fewer bytes
-// than asked and still report success (Wine does on a full disk), so every count is checked and
-// the rest written again.
-void WriteAndClose(TemporaryFile& temporary, std::string_view content, const std::string& shown) {
+// Writes `content` into the temporary file and flushes it; it stays open to be renamed. A write
+// may take fewer bytes than asked and still report success (Wine does on a full disk), so every
+// count is checked and the rest written again.
+void WriteAndFlush(TemporaryFile& temporary, std::string_view content, const std::string& shown) {
     const char* data = content.data();
     std::size_t left = content.size();
     while (left > 0) {
@@ -131,29 +148,39 @@ void WriteAndClose(TemporaryFile& temporary, std::string_view content, const std
     }
     if (!::FlushFileBuffers(temporary.file.get()))
         Fail(shown, ::GetLastError());
-    if (!temporary.file.Close())
-        Fail(shown, ::GetLastError());
 }
 
-// Windows refuses to rename over a file that is open, and the old file may be open for a moment:
-// another copy of the program finishing its own move holds it until its MoveFileExW returns, a
-// reader may be copying it. So a refused move is tried again for about a second before the save
-// counts as failed. The old file may also have been marked read-only meanwhile, which is final.
+// A rename refused to the end: the old file open in another program, whether it lets others
+// delete it or not; else, since the right to replace it was there, Controlled Folder Access,
+// which refuses changes in the folders it guards with "access denied".
+[[noreturn]] void RefuseMove(const std::wstring& target, DWORD error, const std::string& shown) {
+    if (HeldByAnotherProgram(target))
+        Fail(shown, ERROR_SHARING_VIOLATION);
+    if (error == ERROR_ACCESS_DENIED)
+        FailWith(shown, texts::protected_folder);
+    Fail(shown, error);
+}
+
+// Windows 10 1809 and later replace the old file even while another program has it open (a game
+// keeping it open, a scanner reading it). Elsewhere Windows refuses that, and the old file may be
+// open for a moment: another copy of the program finishing its own move, a reader copying it. So
+// a refused move is tried again for about a second before the save counts as failed. The old file
+// may also have been marked read-only meanwhile, which is final.
 void MoveOver(TemporaryFile& temporary, const std::wstring& target, const std::string& shown) {
+    CheckTarget(target, shown);
+    if (RenameOver(temporary, target, Replacing::even_if_open) == 0)
+        return;
     for (int attempt = 1;; ++attempt) {
         CheckTarget(target, shown);
-        if (::MoveFileExW(temporary.name.c_str(), target.c_str(),
-                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            break;
-        const DWORD error = ::GetLastError();
-        const bool last = attempt == retries::held_file_tries;
-        if (error == ERROR_ACCESS_DENIED && last && HeldByAnotherProgram(target))
-            Fail(shown, ERROR_SHARING_VIOLATION);
-        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || last)
+        const DWORD error = RenameOver(temporary, target, Replacing::classic);
+        if (error == 0)
+            return;
+        if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION)
             Fail(shown, error);
+        if (attempt == retries::held_file_tries)
+            RefuseMove(target, error, shown);
         ::Sleep(retries::held_file_wait_ms);
     }
-    temporary.renamed = true;
 }
 
 } // namespace
@@ -167,18 +194,24 @@ void ReplaceFile(const std::string& path, std::string_view content) {
     const std::string shown = Narrow(given);
     // Neither the folder the program runs in nor the one a link leads to may be the system's.
     RefuseSystemFolders(given, shown);
-    const OldFile old = FindOldFile(given, shown);
-    const std::wstring& target = old.path;
+    // The file functions are given the long form of every path: a working folder of MAX_PATH
+    // letters or near it is a player's folder like any other.
+    const OldFile old = FindOldFile(LongForm(given), shown);
+    const std::wstring target = LongForm(old.path);
     RefuseSystemFolders(target, shown);
 
     const DWORD attributes = KeptAttributes(CheckTarget(target, shown));
+    RefuseUnreplaceable(old, shown);
 
     RemoveAbandonedTemporaries(target);
     TemporaryFile temporary;
     CreateTemporary(temporary, target, attributes, shown);
     GiveOldRights(temporary, old, shown);
-    WriteAndClose(temporary, content, shown);
+    WriteAndFlush(temporary, content, shown);
     MoveOver(temporary, target, shown);
+    // The content was flushed before the rename, so a handle that then fails to close loses
+    // nothing, and the new file stands.
+    temporary.file.Close();
 }
 
 } // namespace platform

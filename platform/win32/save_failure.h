@@ -1,19 +1,14 @@
 #pragma once
 
-// How every step of the save gives up: a SaveError naming the file as the player knows it (its
-// full path) and the reason.
+// How every step of the save gives up, for GetLastError's errors: see platform/save_failure.h.
 
-#include "platform/error.h"
+#include "platform/save_failure.h"
 #include "platform/texts.h"
 #include "platform/win32/reasons.h"
 
 #include <string>
 
 namespace platform {
-
-[[noreturn]] inline void FailWith(const std::string& shown, const std::string& reason) {
-    throw SaveError(texts::SaveFailed(shown, reason));
-}
 
 // The system's reason for `error`; a file another program holds, a read-only disk and a full disk
 // are told as such, whatever step found them.

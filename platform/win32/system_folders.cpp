@@ -2,6 +2,7 @@
 
 #include "platform/texts.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/paths.h"
 #include "platform/win32/save_failure.h"
 #include "platform/win32/system_string.h"
 #include "platform/win32/unicode.h"
@@ -21,14 +22,11 @@ std::wstring SystemFolder(FolderGetter get) {
         .value_or(std::wstring());
 }
 
-// The folder that holds `path`: "C:\" for a file at a drive's root.
-std::wstring FolderOf(const std::wstring& path) {
-    const std::size_t last = path.find_last_of(L"\\/");
-    if (last == std::wstring::npos)
-        return path;
-    if (last == 0 || path[last - 1] == L':')
-        return path.substr(0, last + 1);
-    return path.substr(0, last);
+// Whether the program runs under Wine, whose ntdll alone has wine_get_version: only there does a
+// program land in the Windows folder because the folder it was started from could not be opened.
+bool UnderWine() {
+    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    return ntdll && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
 
 // What tells one folder from every other, whatever name or link leads to it: its volume and its
@@ -76,7 +74,7 @@ void RefuseSystemFolders(const std::wstring& path, const std::string& shown) {
     const std::wstring folder = FolderOf(path);
     const std::wstring windows = SystemFolder(::GetWindowsDirectoryW);
     if (SameFolder(folder, windows))
-        FailWith(shown, texts::InWindowsFolder(Narrow(windows)));
+        FailWith(shown, texts::InWindowsFolder(Narrow(windows), UnderWine()));
     const std::wstring system = SystemFolder(::GetSystemDirectoryW);
     if (SameFolder(folder, system))
         FailWith(shown, texts::InSystemFolder(Narrow(system)));

@@ -1,15 +1,23 @@
 #include "platform/win32/temporary_file.h"
 
 #include "platform/retries.h"
+#include "platform/win32/paths.h"
 #include "platform/win32/save_failure.h"
+#include "platform/win32/system_calls.h"
 #include "platform/win32/volume.h"
 
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
+
+// FileRenameInfoEx, which MinGW's headers leave out: Windows 10 1809's rename with flags.
+constexpr auto file_rename_info_ex = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
 
 // A name no other file in the folder has yet; CREATE_NEW makes sure of it, and a clash (another
 // copy of the program saving at the same moment) just tries the next one.
@@ -48,12 +56,25 @@ bool MaybeStillSaving(DWORD owner, const FILETIME& made) {
     return running && !younger;
 }
 
+// Whether `folder` is there: a create refused with "file not found" in it was not refused for a
+// missing folder.
+bool FolderExists(const std::wstring& folder) {
+    const DWORD attributes = ::GetFileAttributesW(folder.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 } // namespace
 
 TemporaryFile::~TemporaryFile() {
-    // Windows deletes no file that is still open without FILE_SHARE_DELETE.
+    if (renamed || !file)
+        return;
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    const bool marked = system_calls::set_file_information(file.get(), FileDispositionInfo,
+                                                           &disposition, sizeof disposition);
     file.Close();
-    if (!renamed && !name.empty())
+    // A system without deletion through a handle: by its name, which is all that is left.
+    if (!marked)
         ::DeleteFileW(name.c_str());
 }
 
@@ -61,9 +82,7 @@ TemporaryFile::~TemporaryFile() {
 // Windows program can catch it, and a power cut does the same on Windows: the temporary file
 // stays. The next save removes those whose program is gone; a running copy's is left alone.
 void RemoveAbandonedTemporaries(const std::wstring& target) {
-    const std::size_t slash = target.rfind(L'\\') + 1;
-    const std::wstring folder = target.substr(0, slash);
-    const std::wstring prefix = target.substr(slash) + L".";
+    const std::wstring prefix = NameOf(target) + L".";
     WIN32_FIND_DATAW found;
     const FindHandle search(::FindFirstFileW((target + L".*.tmp").c_str(), &found));
     if (!search)
@@ -74,7 +93,7 @@ void RemoveAbandonedTemporaries(const std::wstring& target) {
             continue;
         const DWORD owner = std::wcstoul(name.substr(prefix.size(), 8).c_str(), nullptr, 16);
         if (!MaybeStillSaving(owner, found.ftCreationTime))
-            ::DeleteFileW((folder + name).c_str());
+            ::DeleteFileW(Beside(target, name).c_str());
     } while (::FindNextFileW(search.get(), &found));
 }
 
@@ -82,9 +101,9 @@ void CreateTemporary(TemporaryFile& temporary, const std::wstring& target, DWORD
                      const std::string& shown) {
     for (int attempt = 0;; ++attempt) {
         const std::wstring name = CandidateName(target, static_cast<unsigned>(attempt));
-        FileHandle file(::CreateFileW(name.c_str(),
-                                      GENERIC_WRITE | READ_CONTROL | WRITE_DAC | WRITE_OWNER, 0,
-                                      nullptr, CREATE_NEW, attributes, nullptr));
+        FileHandle file(system_calls::create_file(
+            name.c_str(), GENERIC_WRITE | DELETE | READ_CONTROL | WRITE_DAC | WRITE_OWNER, 0,
+            nullptr, CREATE_NEW, attributes, nullptr));
         if (file) {
             temporary.name = name;
             temporary.file = std::move(file);
@@ -94,14 +113,40 @@ void CreateTemporary(TemporaryFile& temporary, const std::wstring& target, DWORD
         // The first file the save makes: refused, the folder is not the player's to write in, or
         // nothing may be written on that disk at all.
         if (error == ERROR_ACCESS_DENIED) {
-            if (OnReadOnlyVolume(target.substr(0, target.rfind(L'\\') + 1)))
+            if (OnReadOnlyVolume(FolderOf(target)))
                 FailWith(shown, texts::read_only_file_system);
             FailWith(shown, texts::FolderNotWritable(Reason(error)));
         }
+        // Controlled Folder Access answers a program it does not trust, creating a file in a
+        // folder it guards, as if the folder were not there.
+        if (error == ERROR_FILE_NOT_FOUND && FolderExists(FolderOf(target)))
+            FailWith(shown, texts::protected_folder);
         if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) ||
             attempt + 1 == retries::temporary_name_tries)
             Fail(shown, error);
     }
+}
+
+DWORD RenameOver(TemporaryFile& temporary, const std::wstring& target, Replacing how) {
+    // The new name in full, as SetFileInformationByHandle takes it, after the fixed part.
+    const std::size_t name_bytes = target.size() * sizeof(wchar_t);
+    std::vector<std::byte> buffer(sizeof(FILE_RENAME_INFO) + name_bytes);
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = static_cast<DWORD>(name_bytes);
+    std::memcpy(rename->FileName, target.c_str(), name_bytes + sizeof(wchar_t));
+    FILE_INFO_BY_HANDLE_CLASS kind = FileRenameInfo;
+    if (how == Replacing::even_if_open) {
+        kind = file_rename_info_ex;
+        rename->Flags = FILE_RENAME_FLAG_REPLACE_IF_EXISTS | FILE_RENAME_FLAG_POSIX_SEMANTICS;
+    } else {
+        rename->ReplaceIfExists = TRUE;
+    }
+    if (!system_calls::set_file_information(temporary.file.get(), kind, rename,
+                                            static_cast<DWORD>(buffer.size())))
+        return ::GetLastError();
+    temporary.renamed = true;
+    return 0;
 }
 
 } // namespace platform

@@ -640,9 +640,8 @@ std::string AccessibleName(const platform::Control& control) {
 }
 
 std::string AccessDeniedReason() {
-    // Wine's own Russian words for ERROR_ACCESS_DENIED, as its FormatMessageW gives them
-    // ("Доступ запрещён.\r\n"); the save names the reason without the full stop.
-    return "Доступ запрещён";
+    // The program's own words for ERROR_ACCESS_DENIED, on every Windows and in Wine alike.
+    return "Отказано в доступе";
 }
 
 Pixels Grab(const platform::Form& form) {

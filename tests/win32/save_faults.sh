@@ -3,7 +3,8 @@
 # the limit's signal as it comes, and ignored), the save killed (SIGKILL, by a preloaded library)
 # at its write, at its flush and, in Wine's server, at its rename, the working folder removed under a running program, a read-only file, a folder the save may not write into,
 # a full disk, a disk mounted read-only, a folder too long for Wine to open (it starts the program
-# in its Windows folder), no command.bat, settings.xml as a symbolic link. A failed save must
+# in its Windows folder), no command.bat, settings.xml as a symbolic link, and as one into the
+# Windows folder. A failed save must
 # name the file and the reason, keep the old file byte for byte with its mode, leave no temporary
 # file and not start the script; after a killed save the next one must leave no temporary file. A
 # case that cannot set up its fault fails.
@@ -157,8 +158,8 @@ expect_refused 644 "$before"
 echo "$case: $err"
 
 # The failures a player can mend himself, each told apart in the words of its row in the README's
-# "When saving fails": the case, then the whole reason (Wine's own Russian words for the system's
-# error, then the program's). The file held open by another program is in save_test.cpp.
+# "When saving fails": the case, then the whole reason (the program's own Russian words for the
+# system's error, then its words for the case). The file held open by another program is in save_test.cpp.
 made_read_only() { chmod 444 "$work/settings.xml"; }
 # Even root may not make a file in an immutable folder, which Wine reports as access denied.
 made_folder_not_writable() { chattr +i "$work" || fail "cannot mark the folder immutable"; }
@@ -178,9 +179,9 @@ made_read_only_volume() {
     mount -o remount,ro "$work" || fail "cannot make the mount read-only"
 }
 for row in \
-    "ReadOnly|made_read_only|Доступ запрещён: файл только для чтения" \
-    "FolderNotWritable|made_folder_not_writable|Доступ запрещён: нет права на запись в папку" \
-    "DiskFull|made_disk_full|Диск полностью заполнен: диск заполнен" \
+    "ReadOnly|made_read_only|Отказано в доступе: файл только для чтения" \
+    "FolderNotWritable|made_folder_not_writable|Отказано в доступе: нет права на запись в папку" \
+    "DiskFull|made_disk_full|На устройстве не осталось свободного места: диск заполнен" \
     "ReadOnlyVolume|made_read_only_volume|Файловая система доступна только для чтения"; do
     IFS='|' read -r fault make reason <<<"$row"
     fresh "$fault"
@@ -222,6 +223,17 @@ grep -qE 'settings\.xml": [^ ]' <<<"$err" || fail "no reason: $err"
 [ ! -e "$WINEPREFIX/drive_c/windows/settings.xml" ] || fail "saved into the Windows folder"
 echo "$case: $err"
 
+# A save refused for the Windows folder, the file shown as $1: the message, and the folder's own
+# settings.xml and listing as they were before.
+expect_windows_folder_refused() {
+    [ "$rc" -eq 1 ] || fail "exit code $rc, not 1: $err"
+    grep -qxF "Не удалось сохранить файл \"$1\": это папка Windows \"C:\windows\", а в неё программа не сохраняет. Программу запустили в этой папке, или Wine не смог открыть папку, из которой её запустили (например, путь к той папке слишком длинный). Запустите программу из своей папки с путём покороче." \
+        <<<"${err//$'\r'/}" || fail "not the message: $err"
+    [ "$(printf 'not the player\x27s\r\n')" = "$(cat "$windows/settings.xml")" ] ||
+        fail "the Windows folder's settings.xml changed"
+    [ "$(listing "$windows")" = "$windows_before" ] || fail "written into the Windows folder"
+}
+
 # Wine starts a program in its Windows folder when it cannot open the folder it was started from:
 # here one whose Windows path is 259 characters long, one more than Wine opens. The save is
 # refused there, naming the folder and why; nothing is written into the Windows folder, and an old
@@ -242,12 +254,7 @@ done
 mkdir -p "$long" || fail "cannot make the long folder"
 err=$( (cd "$long" && wine "$probe") 2>&1 >/dev/null)
 rc=$?
-[ "$rc" -eq 1 ] || fail "exit code $rc, not 1: $err"
-grep -qxF 'Не удалось сохранить файл "C:\windows\settings.xml": это папка Windows "C:\windows", а в неё программа не сохраняет. Программу запустили в этой папке, или Wine не смог открыть папку, из которой её запустили (например, путь к той папке слишком длинный). Запустите программу из своей папки с путём покороче.' \
-    <<<"${err//$'\r'/}" || fail "not the message: $err"
-[ "$(printf 'not the player\x27s\r\n')" = "$(cat "$windows/settings.xml")" ] ||
-    fail "the Windows folder's settings.xml changed"
-[ "$(listing "$windows")" = "$windows_before" ] || fail "written into the Windows folder"
+expect_windows_folder_refused 'C:\windows\settings.xml'
 [ -z "$(ls -A "$long")" ] || fail "written into the long folder: $(listing "$long")"
 rm -f "$windows/settings.xml"
 echo "$case: $(grep -F settings.xml <<<"$err")"
@@ -277,6 +284,21 @@ cmp -s "$root/elsewhere/settings.xml" "$fixtures/untouched.xml" || fail "the lin
 [ "$(listing "$work")" = "settings.xml " ] || fail "left behind: $(listing "$work")"
 [ "$(listing "$root/elsewhere")" = "settings.xml " ] || fail "left beside the linked file"
 echo "$case: exit $rc"
+
+# A settings.xml that is a link into the Windows folder is refused as that folder is: nothing is
+# written there, its settings.xml keeps its bytes, and the link stays.
+fresh LinkIntoTheWindowsFolder
+windows="$WINEPREFIX/drive_c/windows"
+printf 'not the player\x27s\r\n' >"$windows/settings.xml"
+windows_before=$(listing "$windows")
+rm "$work/settings.xml" "$work/command.bat"
+ln -s "$windows/settings.xml" "$work/settings.xml"
+run wine "$probe"
+expect_windows_folder_refused "$shown"
+[ "$(readlink "$work/settings.xml")" = "$windows/settings.xml" ] || fail "no longer the link"
+[ "$(listing "$work")" = "settings.xml " ] || fail "left behind: $(listing "$work")"
+rm -f "$windows/settings.xml"
+echo "$case: $err"
 
 [ "$failures" -eq 0 ] && echo "save faults under Wine: OK"
 exit $((failures > 0))

@@ -2,11 +2,9 @@
 // player's may have, every refusal leaving the old file and nothing else, and command.bat really
 // started by cmd.
 
-#include "platform/error.h"
-#include "platform/file_system.h"
 #include "platform/forms.h"
-#include "platform/win32/native.h"
 #include "tests/support/read_file.h"
+#include "tests/win32/save_folder.h"
 #include "window/mainform.h"
 
 #include <gtest/gtest.h>
@@ -18,91 +16,7 @@
 
 namespace {
 
-void WriteBytes(const std::wstring& path, const std::string& bytes) {
-    std::ofstream out(path.c_str(), std::ios::binary);
-    out << bytes;
-    ASSERT_TRUE(out.good());
-}
-
-std::set<std::wstring> FilesIn(const std::wstring& folder) {
-    std::set<std::wstring> names;
-    WIN32_FIND_DATAW found;
-    HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        const std::wstring name = found.cFileName;
-        if (name != L"." && name != L"..")
-            names.insert(name);
-    } while (::FindNextFileW(search, &found));
-    ::FindClose(search);
-    return names;
-}
-
-// The system's own Russian words for `error`, without their closing full stop and line break.
-std::string SystemWords(DWORD error) {
-    wchar_t* buffer = nullptr;
-    const DWORD length = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, MAKELANGID(LANG_RUSSIAN, SUBLANG_DEFAULT),
-        reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring words(buffer ? buffer : L"", length);
-    ::LocalFree(buffer);
-    while (!words.empty() && std::wstring_view(L"\r\n. ").find(words.back()) != std::wstring::npos)
-        words.pop_back();
-    return platform::Narrow(words);
-}
-
-void RemoveTree(const std::wstring& folder) {
-    for (const std::wstring& name : FilesIn(folder)) {
-        const std::wstring path = folder + L"\\" + name;
-        const DWORD attributes = ::GetFileAttributesW(path.c_str());
-        if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-            RemoveTree(path);
-        } else {
-            ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-            ::DeleteFileW(path.c_str());
-        }
-    }
-    ::RemoveDirectoryW(folder.c_str());
-}
-
-// Each test works in a fresh folder shaped like a player's: Cyrillic, blanks, an ampersand and
-// parentheses, which a command line would take apart if the path ever went through one.
-class WindowsSave : public ::testing::Test {
-protected:
-    void SetUp() override {
-        wchar_t temp[MAX_PATH];
-        ASSERT_NE(::GetTempPathW(MAX_PATH, temp), 0u);
-        root_ = std::wstring(temp) + L"korvo-" + std::to_wstring(::GetCurrentProcessId());
-        folder_ = root_ + L"\\Users\\Иван\\Мои игры (x86) & co";
-        for (const std::wstring& step :
-             {root_, root_ + L"\\Users", root_ + L"\\Users\\Иван", folder_})
-            ::CreateDirectoryW(step.c_str(), nullptr);
-        ASSERT_TRUE(::SetCurrentDirectoryW(folder_.c_str()));
-        target_ = folder_ + L"\\settings.xml";
-    }
-    void TearDown() override {
-        ::SetCurrentDirectoryW(root_.substr(0, root_.rfind(L'\\')).c_str());
-        RemoveTree(root_);
-    }
-
-    // The save's error, which must come, and of the failed save's kind.
-    std::string SaveError(const std::string& content) {
-        try {
-            platform::ReplaceFile("settings.xml", content);
-        } catch (const platform::Error& error) {
-            EXPECT_EQ(error.kind(), platform::Error::Kind::save_failed) << error.what();
-            return error.what();
-        }
-        ADD_FAILURE() << "the save did not fail";
-        return {};
-    }
-
-    std::wstring root_;
-    std::wstring folder_;
-    std::wstring target_;
-};
+using namespace test_support;
 
 TEST_F(WindowsSave, WritesExactlyTheBytesAndLeavesNothingElse) {
     // CR LF and bare LF kept as they are (no text mode), a zero byte, and a file bigger than any
@@ -146,14 +60,12 @@ TEST_F(WindowsSave, FileHeldOpenByAnotherProgramIsRefusedAndKept) {
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     const std::string error = SaveError("new");
     ::CloseHandle(held);
-    EXPECT_NE(error.find(platform::Narrow(target_)), std::string::npos) << error;
     // Windows refuses the move with "access denied", which would send the player to the
-    // read-only advice: the message says the file is in use, in the system's words.
-    ASSERT_FALSE(SystemWords(ERROR_SHARING_VIOLATION).empty());
-    EXPECT_NE(error.find(": " + SystemWords(ERROR_SHARING_VIOLATION)), std::string::npos) << error;
-    EXPECT_EQ(error.find(SystemWords(ERROR_ACCESS_DENIED)), std::string::npos) << error;
-    // Then the words of the README's row for it.
-    EXPECT_EQ(error.substr(error.rfind(": ")), ": файл открыт в другой программе.") << error;
+    // read-only advice: the message says the file is in use, in the program's own words, then
+    // the words of the README's row for it.
+    EXPECT_EQ(error, "Не удалось сохранить файл \"" + platform::Narrow(target_) +
+                         "\": Файл занят: файл открыт в другой программе.");
+    EXPECT_EQ(error.find("Отказано в доступе"), std::string::npos) << error;
     EXPECT_EQ(test_support::ReadFile(target_), "old bytes\r\n");
     EXPECT_EQ(FilesIn(folder_), std::set<std::wstring>{L"settings.xml"});
 }

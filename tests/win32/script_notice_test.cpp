@@ -3,6 +3,7 @@
 // cmd itself would say nothing the player sees. The window stays usable, and once the cause is
 // gone the next Save starts the script through cmd.
 
+#include "platform/command_interpreter.h"
 #include "tests/support/notice_case.h"
 #include "tests/support/utf8.h"
 #include "tests/support/window_fixture.h"
@@ -98,7 +99,31 @@ const NoticeCase notices[] = {
      [](const fs::path& dir) { EnterFolderOfLength(dir, 259); },
      "Путь к файлу слишком длинный для Windows: по такому пути Windows файлы не запускает. "
      "Сократите путь: переименуйте папки покороче или перенесите папку выше."},
+    // A working folder of 250 letters: the save there works, and the script's notice is the one
+    // the player meets.
+    {"WorkingFolderOf250Letters", [](const fs::path& dir) { EnterFolderOfLength(dir, 250 + 12); },
+     [](const fs::path& dir) { EnterFolderOfLength(dir, 259); },
+     "Путь к файлу слишком длинный для Windows: по такому пути Windows файлы не запускает. "
+     "Сократите путь: переименуйте папки покороче или перенесите папку выше."},
 };
+
+// cmd takes no network folder for its working folder ("UNC paths are not supported. Defaulting to
+// Windows directory.") and would look for the script in C:\Windows: the player is told why and
+// what to do, and cmd is not asked. Wine has no network folders to enter, so the script's path is
+// given whole, in both of the forms Windows names such a folder by.
+TEST(WindowsScriptInNetworkFolder, IsNotStartedAndThePlayerIsToldWhy) {
+    for (const std::string path :
+         {"\\\\NAS\\games\\Korvo\\command.bat", "\\\\?\\UNC\\NAS\\games\\Korvo\\command.bat"}) {
+        const platform::CommandResult result = platform::System("start " + path);
+        EXPECT_EQ(result.status, 127) << path;
+        EXPECT_EQ(result.complaint,
+                  "Не удалось запустить \"" + path +
+                      "\". Это сетевая папка, а cmd не запускает файлы из сетевой папки (с путём "
+                      "вида \\\\сервер\\папка). Подключите её как сетевой диск (в Проводнике: "
+                      "«Подключить сетевой диск») и запустите программу с этого диска или "
+                      "перенесите папку на свой диск.");
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(Window, WindowsScriptNotice, ::testing::ValuesIn(notices),
                          [](const auto& info) { return std::string(info.param.name); });
