@@ -1,10 +1,10 @@
 // A screen reader's first look at the running program, from a process of its own: it reads the
 // accessible name of each of the window's lists and of the edit field inside each, and of the
 // window that has the focus, which is what a reader announces first; and it looks at which DLLs
-// the program has loaded before it asks and after. Active Accessibility must not be loaded before a
-// screen reader asks, and when it is, from the system's folder. Then it closes the window, as its
-// close box does. usage: screen_reader.exe    (prints what it found; exit code 0 when all is as it
-// must be)
+// the program has loaded before it asks and after. Active Accessibility must not be loaded before
+// a screen reader asks, and when it is, from the system's folder. Then it closes the window, as
+// its close box does.
+// usage: screen_reader.exe    (prints what it found; exit code 0 when all is as it must be)
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
