@@ -28,8 +28,10 @@ if errorlevel 1 goto copy_failed
 
 echo OK: settings.xml copied to "%GAME_FOLDER%".
 echo GOTOVO: settings.xml skopirovan v papku "%GAME_FOLDER%".
+rem Windows' start runs this file in "cmd /K", whose window stays open unless the file ends
+rem cmd itself: exit, not exit /b, closes it after the key press.
 pause
-exit /b 0
+exit 0
 
 :no_source
 echo ERROR: "%SOURCE%" does not exist. Press Save in korvo_settings first.
@@ -52,4 +54,4 @@ goto failed
 
 :failed
 pause
-exit /b 1
+exit 1

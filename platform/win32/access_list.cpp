@@ -62,12 +62,10 @@ struct Rule {
     PSID sid;
 };
 
-// The rights of `mask`. Generic rights (GENERIC_READ and the like) are either the file's specific
-// rights they stand for or none of them, as the system maps them or not: with `widest` the first.
-ACCESS_MASK SpecificRights(ACCESS_MASK mask, bool widest) {
-    constexpr ACCESS_MASK generic = GENERIC_READ | GENERIC_WRITE | GENERIC_EXECUTE | GENERIC_ALL;
-    if (!widest)
-        return mask & ~generic;
+// The file rights of `mask`: a generic right (GENERIC_READ and the like) stands for the file's
+// rights it maps to, in the old list and the new one alike, so that a list read against itself
+// grants no more.
+ACCESS_MASK FileRightsOf(ACCESS_MASK mask) {
     GENERIC_MAPPING file{FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE,
                          FILE_ALL_ACCESS};
     ::MapGenericMask(&mask, &file);
@@ -75,9 +73,8 @@ ACCESS_MASK SpecificRights(ACCESS_MASK mask, bool widest) {
 }
 
 // The entries of `list` that decide access to the file itself, in order; false where one is of a
-// kind not taken apart here (object or conditional entries). Generic rights are read so that the
-// list `now` grants the most and the old one the least.
-bool RulesOf(PACL list, bool now, std::vector<Rule>& rules) {
+// kind not taken apart here (object or conditional entries).
+bool RulesOf(PACL list, std::vector<Rule>& rules) {
     for (DWORD i = 0; i < list->AceCount; ++i) {
         ACE_HEADER* ace = AceAt(list, i);
         if (!ace)
@@ -89,7 +86,7 @@ bool RulesOf(PACL list, bool now, std::vector<Rule>& rules) {
         // Both kinds lay out the mask and then the SID alike.
         auto* entry = reinterpret_cast<ACCESS_ALLOWED_ACE*>(ace);
         const bool deny = ace->AceType == ACCESS_DENIED_ACE_TYPE;
-        rules.push_back({deny, SpecificRights(entry->Mask, now != deny), &entry->SidStart});
+        rules.push_back({deny, FileRightsOf(entry->Mask), &entry->SidStart});
     }
     return true;
 }
@@ -161,7 +158,7 @@ bool GrantsNoMore(const FileRights& now, const FileRights& old) {
     std::vector<Rule> now_rules, old_rules;
     // Entries of other kinds are not read here: only the very same entries are known to grant
     // no more.
-    if (!RulesOf(now_list.list, true, now_rules) || !RulesOf(old_list.list, false, old_rules))
+    if (!RulesOf(now_list.list, now_rules) || !RulesOf(old_list.list, old_rules))
         return SameEntries(now_list.list, old_list.list);
     for (int bit = 0; bit < 32; ++bit)
         if (SomeoneGains(now_rules, old_rules, ACCESS_MASK{1} << bit))

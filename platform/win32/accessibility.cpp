@@ -1,250 +1,85 @@
 #include "platform/win32/accessibility.h"
 
-#include "platform/win32/native.h"
-#include "platform/win32/system_libraries.h"
-
-#include <oleacc.h>
+#include "platform/win32/named_accessible.h"
+#include "platform/win32/unicode.h"
 
 #include <memory>
-#include <new>
-#include <utility>
 
 namespace platform {
 namespace {
 
-// MinGW's liboleacc.a resolves IID_IAccessible to the DLL's import thunk, not to the GUID.
-const IID& accessible_iid = __uuidof(IAccessible);
-
-// Marks a window whose accessible name is ours, and holds what it needs.
-constexpr wchar_t naming_property[] = L"KorvoSettingsAccessibleName";
-
-// Active Accessibility's functions, from System32, loaded when a screen reader first asks.
-struct ActiveAccessibility {
-    decltype(::CreateStdAccessibleObject)* create_standard = nullptr;
-    decltype(::LresultFromObject)* answer = nullptr;
-    decltype(::SysAllocStringLen)* allocate_string = nullptr;
-};
-
-// Null when Active Accessibility or COM cannot be had; the system answers then.
-const ActiveAccessibility* LoadActiveAccessibility() {
-    static const ActiveAccessibility loaded{
-        SystemFunction<decltype(::CreateStdAccessibleObject)>(L"oleacc.dll",
-                                                              "CreateStdAccessibleObject"),
-        SystemFunction<decltype(::LresultFromObject)>(L"oleacc.dll", "LresultFromObject"),
-        SystemFunction<decltype(::SysAllocStringLen)>(L"oleaut32.dll", "SysAllocStringLen"),
-    };
-    const bool complete = loaded.create_standard && loaded.answer && loaded.allocate_string;
-    return complete && InitializeCom() ? &loaded : nullptr;
-}
-
+// A window whose accessible name is ours: the procedure it had, and where its name is kept.
+// Found through the window's user data, which the system's controls leave to the program: it is
+// read on every message the window gets, where a window property would cost a call into the
+// system (under Wine a round trip to its server) each time.
 struct Naming {
     WNDPROC previous = nullptr;
-    std::wstring name;
+    const std::string* utf8 = nullptr;
+    const std::wstring* wide = nullptr;
+
+    std::wstring Name() const { return wide ? *wide : Widen(*utf8); }
 };
-
-// The system's accessible object of a window with another name. Everything but the window's own
-// name goes to the system's object unchanged, so the role, state, value, children, location and
-// actions a screen reader sees are still the system's.
-class NamedAccessible final : public IAccessible {
-public:
-    // Takes over the caller's reference to `standard`.
-    NamedAccessible(const ActiveAccessibility& functions, IAccessible* standard, HWND window,
-                    std::wstring name)
-        : functions_(functions), standard_(standard), window_(window), name_(std::move(name)) {}
-    NamedAccessible(const NamedAccessible&) = delete;
-    NamedAccessible& operator=(const NamedAccessible&) = delete;
-
-    // IUnknown. Other interfaces of the system's object (the window it belongs to, the list of
-    // its children) are handed out as they are.
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (!out)
-            return E_POINTER;
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) ||
-            IsEqualIID(iid, accessible_iid)) {
-            *out = static_cast<IAccessible*>(this);
-            AddRef();
-            return S_OK;
-        }
-        return standard_->QueryInterface(iid, out);
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override {
-        return static_cast<ULONG>(::InterlockedIncrement(&references_));
-    }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const LONG left = ::InterlockedDecrement(&references_);
-        if (left == 0)
-            delete this;
-        return static_cast<ULONG>(left);
-    }
-
-    // IDispatch
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-        return standard_->GetTypeInfoCount(count);
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override {
-        return standard_->GetTypeInfo(index, locale, info);
-    }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale,
-                                            DISPID* ids) override {
-        return standard_->GetIDsOfNames(iid, names, count, locale, ids);
-    }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID locale, WORD flags,
-                                     DISPPARAMS* parameters, VARIANT* result, EXCEPINFO* exception,
-                                     UINT* bad_argument) override {
-        return standard_->Invoke(id, iid, locale, flags, parameters, result, exception,
-                                 bad_argument);
-    }
-
-    // IAccessible: the name of the window itself is ours, its parts keep theirs.
-    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
-        if (child.vt != VT_I4 || child.lVal != CHILDID_SELF)
-            return standard_->get_accName(child, name);
-        if (!name)
-            return E_POINTER;
-        const std::wstring text = name_.empty() ? WindowText(window_) : name_;
-        *name = functions_.allocate_string(text.data(), static_cast<UINT>(text.size()));
-        return *name ? S_OK : E_OUTOFMEMORY;
-    }
-    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
-        return standard_->get_accParent(parent);
-    }
-    HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override {
-        return standard_->get_accChildCount(count);
-    }
-    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** result) override {
-        return standard_->get_accChild(child, result);
-    }
-    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
-        return standard_->get_accValue(child, value);
-    }
-    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
-        return standard_->get_accDescription(child, description);
-    }
-    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
-        return standard_->get_accRole(child, role);
-    }
-    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
-        return standard_->get_accState(child, state);
-    }
-    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override {
-        return standard_->get_accHelp(child, help);
-    }
-    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, LONG* topic) override {
-        return standard_->get_accHelpTopic(file, child, topic);
-    }
-    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override {
-        return standard_->get_accKeyboardShortcut(child, shortcut);
-    }
-    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
-        return standard_->get_accFocus(focus);
-    }
-    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
-        return standard_->get_accSelection(selection);
-    }
-    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
-        return standard_->get_accDefaultAction(child, action);
-    }
-    HRESULT STDMETHODCALLTYPE accSelect(LONG flags, VARIANT child) override {
-        return standard_->accSelect(flags, child);
-    }
-    HRESULT STDMETHODCALLTYPE accLocation(LONG* left, LONG* top, LONG* width, LONG* height,
-                                          VARIANT child) override {
-        return standard_->accLocation(left, top, width, height, child);
-    }
-    HRESULT STDMETHODCALLTYPE accNavigate(LONG direction, VARIANT start, VARIANT* end) override {
-        return standard_->accNavigate(direction, start, end);
-    }
-    HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* child) override {
-        return standard_->accHitTest(x, y, child);
-    }
-    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
-        return standard_->accDoDefaultAction(child);
-    }
-    HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override {
-        return standard_->put_accName(child, name);
-    }
-    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override {
-        return standard_->put_accValue(child, value);
-    }
-
-private:
-    ~NamedAccessible() { standard_->Release(); }
-
-    const ActiveAccessibility& functions_;
-    IAccessible* const standard_;
-    const HWND window_;
-    const std::wstring name_;
-    LONG references_ = 1;
-};
-
-// The answer to WM_GETOBJECT for the window's client area; 0 sends the request on to the
-// window's own procedure, which answers it the system's way.
-LRESULT AnswerGetObject(HWND window, WPARAM wparam, const std::wstring& name) {
-    // Handing the object out goes through COM.
-    const ActiveAccessibility* functions = LoadActiveAccessibility();
-    if (!functions)
-        return 0;
-    IAccessible* standard = nullptr;
-    if (FAILED(functions->create_standard(window, OBJID_CLIENT, accessible_iid,
-                                          reinterpret_cast<void**>(&standard))))
-        return 0;
-    auto* named = new (std::nothrow) NamedAccessible(*functions, standard, window, name);
-    if (!named) {
-        standard->Release();
-        return 0;
-    }
-    const LRESULT answer = functions->answer(accessible_iid, wparam, named);
-    named->Release();
-    return answer > 0 ? answer : 0;
-}
 
 LRESULT CALLBACK NamedWindowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-    auto* naming = static_cast<Naming*>(::GetPropW(window, naming_property));
-    // Set before this procedure and removed after it: never missing while it runs.
-    if (!naming)
-        return ::DefWindowProcW(window, message, wparam, lparam);
-    const WNDPROC previous = naming->previous;
+    // Set before this procedure and cleared after it, so never missing while it runs.
+    const auto& naming =
+        *reinterpret_cast<const Naming*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    const WNDPROC previous = naming.previous;
     // The object id arrives as a DWORD, whatever the width of LPARAM.
     if (message == WM_GETOBJECT && static_cast<DWORD>(lparam) == static_cast<DWORD>(OBJID_CLIENT)) {
-        if (const LRESULT answer = AnswerGetObject(window, wparam, naming->name))
+        if (const LRESULT answer = AnswerGetObject(window, wparam, naming.Name()))
             return answer;
     } else if (message == WM_NCDESTROY) {
         ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-        ::RemovePropW(window, naming_property);
-        delete naming;
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        delete &naming;
     }
     return ::CallWindowProcW(previous, window, message, wparam, lparam);
 }
 
-void Name(HWND window, const std::wstring& name) {
-    if (auto* naming = static_cast<Naming*>(::GetPropW(window, naming_property))) {
-        naming->name = name;
+void Name(HWND window, const Naming& name) {
+    const auto kept = reinterpret_cast<Naming*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    const bool ours = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(window, GWLP_WNDPROC)) ==
+                      &NamedWindowProcedure;
+    if (ours) {
+        kept->utf8 = name.utf8;
+        kept->wide = name.wide;
         return;
     }
+    // User data that someone else has set is his: the window keeps the system's naming.
+    if (kept)
+        return;
     // The window owns the naming from the moment its procedure is ours until WM_NCDESTROY. Where
     // a step fails (a window always has a procedure: none in the answer is a refusal) it keeps the
     // system's naming, and nothing is left behind.
-    auto naming = std::make_unique<Naming>(Naming{nullptr, name});
-    if (!::SetPropW(window, naming_property, naming.get()))
-        return;
+    auto naming = std::make_unique<Naming>(name);
+    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(naming.get()));
     naming->previous = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
         window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&NamedWindowProcedure)));
     if (naming->previous)
         naming.release(); // the window's now
     else
-        ::RemovePropW(window, naming_property);
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
 }
 
-} // namespace
-
-void SetAccessibleName(HWND window, const std::wstring& name) {
+// The window and, for an editable list, the edit field inside it: the focus of such a list is
+// in its edit field, and the focused window is what a screen reader announces.
+void NameWithItsEditField(HWND window, const Naming& name) {
     Name(window, name);
-    // The focus of an editable list is in its edit field, so that is what a screen reader
-    // announces first.
     COMBOBOXINFO info{};
     info.cbSize = sizeof info;
     if (::GetComboBoxInfo(window, &info) && info.hwndItem && info.hwndItem != window)
         Name(info.hwndItem, name);
+}
+
+} // namespace
+
+void SetAccessibleName(HWND window, const std::string& name) {
+    NameWithItsEditField(window, Naming{nullptr, &name, nullptr});
+}
+
+void SetAccessibleName(HWND window, const std::wstring& name) {
+    NameWithItsEditField(window, Naming{nullptr, nullptr, &name});
 }
 
 } // namespace platform

@@ -44,7 +44,7 @@ void Control::Native::NameForScreenReaders() {
     // Announced by its caption, else by its own text. The system's own objects name a list after
     // its text (Wine) or after whichever static text comes before it in the window order
     // (Windows), which here is not always its caption.
-    SetAccessibleName(hwnd, Widen(accessible_name));
+    SetAccessibleName(hwnd, accessible_name);
     named = true;
 }
 

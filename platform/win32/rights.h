@@ -21,12 +21,14 @@ using GiveList = DWORD (*)(HANDLE file, const FileRights& old);
 DWORD GiveTheOldList(HANDLE file, const FileRights& old);
 
 // Gives the file `name`, open as `file` (with READ_CONTROL, WRITE_DAC and WRITE_OWNER), the rights
-// `old`: the owner and group where the system lets the saver set them, and the access list
-// exactly. Where the list cannot be given, a narrower one is: its access list lets no one do what
-// the old one did not. The owner is not part of that promise: where the system keeps the old owner
-// from the saver, the saver owns the new file, as he owns any file he makes in that folder, and
-// with it an owner's right to read and change its rights. Returns 0, or the system's error when no
-// list could be given that grants no more than the old one did.
+// `old`: the access list exactly, or where that cannot be given a narrower one, which lets no one
+// do what the old one did not. That is the whole promise: the owner and group are the old file's
+// only where the system lets the saver set them. Where it does not (a file an elevated installer
+// made, owned by Administrators, saved by a player who is not elevated), the saver owns the new
+// file, as he owns any file he makes in that folder, and with it an owner's rights to read and
+// change its access list (READ_CONTROL and WRITE_DAC), which the old list may not have given him.
+// Returns 0, or the system's error when no list could be given that grants no more than the old
+// one did.
 // `first_way` is GiveTheOldList; the tests put a refusal there to reach the ways after it, which
 // under Wine the first one never leaves to them.
 DWORD GiveRights(HANDLE file, const std::wstring& name, const FileRights& old,

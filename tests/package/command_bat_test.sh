@@ -2,7 +2,10 @@
 # command_bat_test.sh <command.bat>
 # Runs the sample command.bat under Wine's cmd, with its GAME_FOLDER line pointed at a temporary
 # folder: it copies settings.xml there and says so, or says why not and exits 1; the pause at its
-# end reads the empty input and returns. Uses $WINEPREFIX, or a fresh prefix of its own.
+# end reads the key press fed to it and returns. Each case runs twice: by "cmd /c", as Wine's start
+# runs a batch file, and by "cmd /K", as Windows' start does, whose console window stays open
+# until that cmd ends: the file must end it, with its own exit code, before cmd shows a prompt of
+# its own. Uses $WINEPREFIX, or a fresh prefix of its own.
 set -u
 bat=$1
 tmp=$(mktemp -d) || exit 1
@@ -24,12 +27,21 @@ run() {
     local game=${4:-$dir/game}
     sed "s|^set \"GAME_FOLDER=.*|set \"GAME_FOLDER=$(windows "$game" | sed 's/\\/\\\\/g')\"\r|" \
         "$bat" >"$dir/app/command.bat"
-    wine cmd /c "$(windows "$dir/app/command.bat")" </dev/null >"$dir/out.log" 2>&1
-    local got=$?
-    tr -d '\r' <"$dir/out.log" >"$dir/out.txt"
-    [ "$got" -eq "$code" ] || { cat "$dir/out.txt"; fail "$name: exit code $got, not $code"; }
-    grep -qF -- "$text" "$dir/out.txt" || { cat "$dir/out.txt"; fail "$name: no \"$text\""; }
-    echo "$name: exit $got, \"$text\""
+    local how got
+    for how in /c /K; do
+        # The key press for the pause; after it the input ends, so a cmd left at its prompt
+        # shows that prompt (the folder it runs in, then ">") and ends there under Wine.
+        (cd "$dir/app" && printf '\r\n' | wine cmd "$how" command.bat) >"$dir/out.log" 2>&1
+        got=$?
+        tr -d '\r' <"$dir/out.log" >"$dir/out.txt"
+        [ "$got" -eq "$code" ] || { cat "$dir/out.txt"; fail "$name, cmd $how: exit code $got, not $code"; }
+        grep -qF -- "$text" "$dir/out.txt" || { cat "$dir/out.txt"; fail "$name, cmd $how: no \"$text\""; }
+        if grep -qF -- "$(windows "$dir/app")>" "$dir/out.txt"; then
+            cat "$dir/out.txt"
+            fail "$name, cmd $how: cmd went on to its prompt after the file, so its window stays open"
+        fi
+        echo "$name, cmd $how: exit $got, \"$text\", cmd ended with the file"
+    done
 }
 setup() { # <case> [settings.xml present] [game folder present]
     mkdir -p "$tmp/$1/app"

@@ -28,6 +28,14 @@ void PrintTo(const ListCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// A file in Program Files (x86), owned by TrustedInstaller (NT SERVICE\TrustedInstaller), which
+// ALL APPLICATION PACKAGES (AC) and ALL RESTRICTED APPLICATION PACKAGES (S-1-15-2-2) may read.
+const wchar_t program_files[] =
+    L"O:S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464"
+    L"D:AI(A;ID;FA;;;S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464)"
+    L"(A;ID;FA;;;SY)(A;ID;FA;;;BA)(A;ID;0x1200a9;;;BU)(A;ID;0x1200a9;;;AC)"
+    L"(A;ID;0x1200a9;;;S-1-15-2-2)";
+
 // clang-format off
 const ListCase list_cases[] = {
     // The same list, a narrower one and a wider one.
@@ -83,6 +91,28 @@ const ListCase list_cases[] = {
     // an audit entry, out of place in this list, stands in for them.
     {"OtherKindKept",  L"D:(A;;FA;;;me)(AU;SA;FA;;;WD)", L"D:(A;;FA;;;me)(AU;SA;FA;;;WD)", true, true},
     {"OtherKindAdded", L"D:(A;;FA;;;me)", L"D:(A;;FA;;;me)(AU;SA;FA;;;WD)", false, false},
+    // The lists Windows gives a player's file, old, and the new one a save makes beside it. The
+    // same list inherited again leaves nothing to set, whoever owns the old file; a made file
+    // that differs is given the old list, which grants no more than itself.
+    {"DocumentsOrOneDrive", L"D:AI(A;ID;FA;;;SY)(A;ID;FA;;;BA)(A;ID;FA;;;me)",
+                            L"D:AI(A;ID;FA;;;SY)(A;ID;FA;;;BA)(A;ID;FA;;;me)", true, true},
+    {"MadeElevated", L"O:BAD:AI(A;ID;FA;;;SY)(A;ID;FA;;;BA)(A;ID;FA;;;me)",
+                     L"O:meD:AI(A;ID;FA;;;SY)(A;ID;FA;;;BA)(A;ID;FA;;;me)", true, true},
+    {"GamesUnderTheSystemDrive",
+     L"D:AI(A;ID;FA;;;BA)(A;ID;FA;;;SY)(A;ID;0x1200a9;;;BU)(A;ID;0x1301bf;;;AU)",
+     L"D:AI(A;ID;FA;;;BA)(A;ID;FA;;;SY)(A;ID;0x1200a9;;;BU)(A;ID;0x1301bf;;;AU)", true, true},
+    {"ProgramFiles", program_files, program_files, true, true},
+    // An installer's file: the player's own new file would let him do anything with it.
+    {"InstallersProgramData", L"O:BAD:AI(A;ID;FA;;;SY)(A;ID;FA;;;BA)(A;ID;0x1200a9;;;BU)",
+                              L"O:meD:AI(A;ID;FA;;;SY)(A;ID;FA;;;BA)(A;ID;FA;;;me)(A;ID;0x1200a9;;;BU)",
+                              false, false},
+    // Moved in from elsewhere with Everyone's reading: the new file lacks only that.
+    {"MovedInWithEveryonesReading",
+     L"D:AI(A;;0x1200a9;;;WD)(A;ID;FA;;;SY)(A;ID;FA;;;BA)(A;ID;FA;;;me)",
+     L"D:AI(A;ID;FA;;;SY)(A;ID;FA;;;BA)(A;ID;FA;;;me)", false, true},
+    {"GenericRightsKept", L"D:(A;;GA;;;SY)(A;;FA;;;me)", L"D:(A;;GA;;;SY)(A;;FA;;;me)", true, true},
+    {"GenericForFileRights", L"D:(A;;GA;;;SY)(A;;GR;;;me)", L"D:(A;;FA;;;SY)(A;;FR;;;me)", false, true},
+    {"FileForGenericRights", L"D:(A;;FA;;;SY)(A;;FR;;;me)", L"D:(A;;GA;;;SY)(A;;GR;;;me)", false, true},
 };
 // clang-format on
 
@@ -100,6 +130,19 @@ TEST_P(AccessList, IsTheSameOrGrantsNoMoreAsTheSystemReadsIt) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, AccessList, ::testing::ValuesIn(list_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every list of the table, old or new, read against itself: the very same list, which grants no
+// more, so a save that keeps a list is never refused for it.
+TEST(AccessList, EveryListIsTheSameAsItselfAndGrantsNoMore) {
+    for (const ListCase& c : list_cases)
+        for (const wchar_t* list : {c.old_list, c.new_list}) {
+            platform::FileRights rights;
+            ASSERT_NO_FATAL_FAILURE(sddl::Make(sddl::WithUser(list, player), rights));
+            const char* side = list == c.old_list ? " (old)" : " (new)";
+            EXPECT_TRUE(platform::SameAccessList(rights, rights)) << c.name << side;
+            EXPECT_TRUE(platform::GrantsNoMore(rights, rights)) << c.name << side;
+        }
+}
 
 // The entries of a list, every one made the list's own: only the mark of an entry inherited from
 // the folder goes, in the same order, with the same rights, deny entries too.

@@ -134,5 +134,59 @@ TEST_F(NestedBoxes, EachKeepsItsOwnButtonsAndEscape) {
     form.Dispose();
 }
 
+// The outer box closed from inside the inner one, while the inner one is the box being shown: by
+// Escape or by its close box, with the inner box's own answer to Escape, or with none. The outer
+// box answers with its own, the inner one with the button clicked in it.
+struct OuterClosing {
+    const char* name;
+    UINT message; // what Escape and the close box send the box, as its dialog manager has them
+    WPARAM wparam;
+    int inner_cancel_answer; // 0: Escape does nothing in the inner box
+};
+
+void PrintTo(const OuterClosing& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class OuterBoxClosedFromTheInner : public Window,
+                                   public ::testing::WithParamInterface<OuterClosing> {};
+
+TEST_P(OuterBoxClosedFromTheInner, AnswersWithItsOwnAnswer) {
+    Form form;
+    form.SetClientSize({200, 100});
+    Show(form);
+    const HWND owner = ::GetActiveWindow();
+
+    std::optional<int> inner_answer;
+    AnswerNextDialog([&](const Dialog&) {
+        const HWND outer_box = ::GetActiveWindow();
+        AnswerNextDialog([&, outer_box](const Dialog&) {
+            ::SendMessageW(outer_box, GetParam().message, GetParam().wparam, 0);
+            return "Внутри: нет";
+        });
+        inner_answer = platform::ShowRelabelledMessageBox(
+            outer_box, L"Внутренний", L"Второй", MB_YESNO,
+            {{IDYES, L"Внутри: да"}, {IDNO, L"Внутри: нет"}}, GetParam().inner_cancel_answer);
+        // Closed already: this answer, were it given, would be the outer box's Yes.
+        return "Снаружи: да";
+    });
+    const std::optional<int> outer_answer = platform::ShowRelabelledMessageBox(
+        owner, L"Внешний", L"Первый", MB_YESNO, {{IDYES, L"Снаружи: да"}, {IDNO, L"Снаружи: нет"}},
+        IDNO);
+
+    EXPECT_EQ(inner_answer, std::optional<int>(IDNO));
+    EXPECT_EQ(outer_answer, std::optional<int>(IDNO));
+    EXPECT_TRUE(TakeUnansweredDialogs().empty());
+    form.Dispose();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, OuterBoxClosedFromTheInner,
+    ::testing::Values(OuterClosing{"EscapeInnerAnswersYes", WM_COMMAND, IDCANCEL, IDYES},
+                      OuterClosing{"EscapeInnerWithoutAnswer", WM_COMMAND, IDCANCEL, 0},
+                      OuterClosing{"CloseBoxInnerAnswersYes", WM_SYSCOMMAND, SC_CLOSE, IDYES},
+                      OuterClosing{"CloseBoxInnerWithoutAnswer", WM_SYSCOMMAND, SC_CLOSE, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace test_support

@@ -35,6 +35,8 @@ const wchar_t as_made[] = L"as made";
 const GivenCase given_cases[] = {
     {"AListWineKeeps", L"D:(A;;FA;;;SY)(A;;FA;;;me)", L"D:(A;;FA;;;SY)(A;;FA;;;me)"},
     {"InheritedEntries", L"D:AI(A;ID;FA;;;SY)(A;ID;FA;;;me)", L"D:(A;;FA;;;SY)(A;;FA;;;me)"},
+    // Generic rights stand for the file rights they map to, as Wine keeps them.
+    {"GenericRights", L"D:(A;;GA;;;SY)(A;;FA;;;me)", L"D:(A;;FA;;;SY)(A;;FA;;;me)"},
     // Everyone's read denied after the entries that allow it: it denies no one anything, and
     // the list Wine keeps without it grants no more.
     {"ADenyAfterTheAllowsItDeniesNothing", L"D:(A;;FA;;;SY)(A;;FA;;;me)(D;;FR;;;WD)",

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # A player's Downloads folder: korvo_settings.exe with an oleacc.dll beside it that is not the
 # system's (it leaves a mark when loaded). The program opens; a screen reader in a process of its
-# own then reads every list by its caption, and closes the window. Active Accessibility must be loaded only then, and from
-# the system's folder: the planted DLL never. Closing still ends the program with code 0.
+# own then reads every list, and the edit field inside it, by its caption, and the focused window,
+# the edit field of the first list in the tab order, by that list's caption; then it closes the
+# window. Active Accessibility must be loaded only then, and from the system's folder: the planted
+# DLL never. Closing still ends the program with code 0.
 # Usage: planted_dll.sh korvo_settings.exe planted-oleacc.dll screen_reader.exe
 #        (in test-windows.sh's Wine)
 set -u
@@ -39,7 +41,11 @@ echo "$answer"
 expected="Тени Трава Текстуры Вода Вер.синхр. DirectX версия"
 for caption in Тени Трава Текстуры Вода Вер.синхр. "DirectX версия"; do
     grep -qx "list: $caption" <<<"$answer" || fail "no list is announced as '$caption' ($expected)"
+    grep -qx "edit field: $caption" <<<"$answer" ||
+        fail "no list's edit field is announced as '$caption' ($expected)"
 done
+# The focus is in the first list of the tab order, water, in its edit field.
+grep -qx "focus: Вода (edit)" <<<"$answer" || fail "the focused window is not announced as 'Вода'"
 [ -e "$folder/oleacc-was-loaded" ] && fail "the planted oleacc.dll beside the exe was loaded"
 
 # The reader closed the window as its title bar's close box does.

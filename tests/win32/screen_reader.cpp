@@ -1,7 +1,9 @@
 // A screen reader's first look at the running program, from a process of its own: it reads the
-// accessible name of each of the window's lists, and looks at which DLLs the program has loaded
-// before it asks and after. Active Accessibility must not be loaded before a screen reader asks,
-// and when it is, from the system's folder. Then it closes the window, as its close box does.
+// accessible name of each of the window's lists and of the edit field inside each, and of the
+// window that has the focus, which is what a reader announces first; and it looks at which DLLs
+// the program has loaded before it asks and after. Active Accessibility must not be loaded before
+// a screen reader asks, and when it is, from the system's folder. Then it closes the window, as
+// its close box does.
 // usage: screen_reader.exe    (prints what it found; exit code 0 when all is as it must be)
 
 #define WIN32_LEAN_AND_MEAN
@@ -96,8 +98,21 @@ int main() {
     ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     std::vector<HWND> lists;
     ::EnumChildWindows(form, AddList, reinterpret_cast<LPARAM>(&lists));
-    for (HWND list : lists)
+    for (HWND list : lists) {
         std::printf("list: %s\n", Utf8(AccessibleName(list)).c_str());
+        const HWND edit = ::FindWindowExW(list, nullptr, L"Edit", nullptr);
+        std::printf("edit field: %s\n", edit ? Utf8(AccessibleName(edit)).c_str() : "<none>");
+    }
+    GUITHREADINFO gui{};
+    gui.cbSize = sizeof gui;
+    if (::GetGUIThreadInfo(::GetWindowThreadProcessId(form, nullptr), &gui) && gui.hwndFocus) {
+        wchar_t kind[16] = {};
+        ::GetClassNameW(gui.hwndFocus, kind, 16);
+        std::printf("focus: %s (%s)\n", Utf8(AccessibleName(gui.hwndFocus)).c_str(),
+                    Utf8(Lower(kind)).c_str());
+    } else {
+        std::puts("focus: <none>");
+    }
     ::CoUninitialize();
 
     const std::vector<std::wstring> after = Loaded(process, L"oleacc.dll");
