@@ -72,6 +72,12 @@ else()
   endfunction()
   korvo_gzip(${KORVO_CHANGELOG} ${korvo_generated}/changelog)
   install(FILES ${korvo_generated}/changelog.gz DESTINATION ${korvo_docdir})
+  # The players' guides, English and Russian, beside the changelog.
+  foreach(guide README.md README.ru.md)
+    configure_file(${guide} ${korvo_generated}/doc/${guide} COPYONLY)
+    korvo_gzip(${guide} ${korvo_generated}/doc/${guide})
+    install(FILES ${korvo_generated}/doc/${guide}.gz DESTINATION ${korvo_docdir})
+  endforeach()
   # The manual pages, English and Russian, with the version and date of the newest release.
   foreach(page korvo_settings korvo_settings-launcher)
     foreach(lang en ru)

@@ -42,7 +42,7 @@ extern const char* const kind_special;
 std::string ImmutableFile(const std::string& reason);
 std::string AppendOnlyFile(const std::string& reason);
 // The four failures a player can mend himself, told apart, each in the words of its row in the
-// README's "When saving fails", after the system's `reason`: the file may not be written, the
+// README's "When a save fails", after the system's `reason`: the file may not be written, the
 // folder may not be written into, another program holds the file, the disk is full.
 std::string ReadOnlyFile(const std::string& reason);
 std::string FolderNotWritable(const std::string& reason);

@@ -109,6 +109,11 @@ awk -v RS= '/^License: Expat\n/' "$cr" | tail -n +2 | sed 's/^ //; s/^\.$//' >"$
 sed -n '/^Permission is hereby granted/,$p' "$src/LICENSE" | diff -u - "$tmp/licence" ||
     fail "copyright: the licence text is not LICENSE's"
 
+# The players' guides travel as they are in the source, English and Russian.
+for guide in README.md README.ru.md; do
+    zcat "$doc/$guide.gz" | cmp -s - "$src/$guide" || fail "$guide.gz is not the source's $guide"
+done
+
 # The program shows a window and stays until it is closed. Each case starts it, waits until Qt
 # has loaded its platform plugin (the window is being made), checks a moment later that it is
 # still running, in the expected folder, and ends it.

@@ -2,7 +2,8 @@
 # manpages_test.sh <folder of the built pages: man1/ and ru/man1/>
 # Both programs have a page in English and in Russian; man renders each without a warning (the
 # English ones in an ASCII locale too), mandb's parser finds each one's whatis line, and each
-# says where settings.xml goes, what KORVO_SETTINGS_DIR does and how command.bat is started.
+# says where settings.xml goes, what KORVO_SETTINGS_DIR does and how command.bat is started
+# (wine, else wine64, else xdg-open).
 set -euo pipefail
 dir=$1
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -34,7 +35,7 @@ for page in "$dir"/man1/*.gz "$dir"/ru/man1/*.gz; do
     grep -q "^$heading" <<<"$text" || fail "$page: no $heading section"
     # One line, one blank between words: a phrase may be broken across lines.
     flat=$(tr -s ' \n' '  ' <<<"$text")
-    for phrase in settings.xml command.bat KORVO_SETTINGS_DIR 'wine start /unix' xdg-open; do
+    for phrase in settings.xml command.bat KORVO_SETTINGS_DIR 'wine start /unix' wine64 xdg-open; do
         grep -qF -- "$phrase" <<<"$flat" || fail "$page: says nothing of $phrase"
     done
     whatis=$(lexgrog "$page") || fail "$page: lexgrog finds no whatis line"

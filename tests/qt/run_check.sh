@@ -13,6 +13,11 @@ checkout=$(cd "$(dirname "$run")" && pwd)
 
 . "$(dirname "$0")/whole_program.sh"
 
+# The command as the README's "Build from source" gives it, started by its path from elsewhere.
+readme_run=$(sh "$checkout/tests/docs/readme_commands.sh" "$checkout/README.md" | grep -x '\./run') ||
+    fail "the README gives no ./run to try"
+run=$checkout/${readme_run#./}
+
 korvo_needs Xvfb xdotool
 korvo_make_work
 korvo_display
