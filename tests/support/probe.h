@@ -4,8 +4,8 @@
 // saver under Wine): the untouched window's texts and what their exit codes mean.
 
 #include "platform/error.h"
-#include "settings/selectors.h"
 #include "settings/settings_file.h"
+#include "tests/support/accepted_texts.h"
 
 #include <cstdio>
 #include <exception>
@@ -17,11 +17,12 @@ namespace test_support {
 // kind where a save's is expected).
 enum ProbeExit : int { probe_saved = 0, probe_save_failed = 1, probe_other_failure = 2 };
 
-// What the window shows before the player changes anything: each selector's first text.
+// What the window shows before the player changes anything: each selector's first text, as the
+// design gives it (accepted_texts.h).
 inline Korvo_settings::SelectorTexts UntouchedTexts() {
     Korvo_settings::SelectorTexts texts;
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        texts[i] = Korvo_settings::selectors()[i].initial_text;
+    for (const DesignedSelector& selector : designed_selectors)
+        texts[selector.id] = selector.initial_text;
     return texts;
 }
 

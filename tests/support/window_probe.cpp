@@ -5,7 +5,6 @@
 // tests/support/probe.h says. The fault tests run it under another user or in a hostile folder
 // and then look at whether the script was started.
 #include "platform/forms.h"
-#include "settings/selectors.h"
 #include "tests/support/driver.h"
 #include "tests/support/find_control.h"
 #include "tests/support/probe.h"
@@ -16,8 +15,7 @@
 
 int main(int argc, char** argv) {
     using namespace test_support;
-    const auto& selectors = Korvo_settings::selectors();
-    if (argc != 1 && argc != 1 + static_cast<int>(selectors.size())) {
+    if (argc != 1 && argc != 1 + static_cast<int>(designed_selectors.size())) {
         std::fprintf(stderr, "usage: window_probe [six texts]\n");
         return probe_other_failure;
     }
@@ -30,7 +28,7 @@ int main(int argc, char** argv) {
         Korvo_settings::mainform form;
         auto& save = Find<platform::Button>(form, "button1");
         for (int i = 1; i < argc; ++i)
-            Find<platform::ComboBox>(form, selectors[static_cast<std::size_t>(i - 1)].name)
+            Find<platform::ComboBox>(form, designed_selectors[static_cast<std::size_t>(i - 1)].name)
                 .SetText(argv[i]);
         AnswerNextDialog([](const Dialog& dialog) {
             std::fprintf(stderr, "%s\n", dialog.text.c_str());
