@@ -193,12 +193,12 @@ void ReplaceFile(const std::string& path, std::string_view content) {
     const std::wstring given = FullPathOf(Widen(path));
     const std::string shown = Narrow(given);
     // Neither the folder the program runs in nor the one a link leads to may be the system's.
-    RefuseSystemFolders(given, shown);
+    RefuseSystemFolders(given, shown, Reached::started_there);
     // The file functions are given the long form of every path: a working folder of MAX_PATH
     // letters or near it is a player's folder like any other.
     const OldFile old = FindOldFile(LongForm(given), shown);
     const std::wstring target = LongForm(old.path);
-    RefuseSystemFolders(target, shown);
+    RefuseSystemFolders(target, shown, Reached::through_link);
 
     const DWORD attributes = KeptAttributes(CheckTarget(target, shown));
     RefuseUnreplaceable(old, shown);
