@@ -130,6 +130,22 @@ std::string InSystemFolder(const std::string& folder) {
            "программу из своей папки";
 }
 
+namespace {
+std::string LinkInto(const std::string& place, const std::string& folder) {
+    return "это ссылка на файл в " + place + " \"" + folder +
+           "\", а туда программа не сохраняет. Удалите ссылку, и программа сохранит настройки в "
+           "своей папке";
+}
+} // namespace
+
+std::string LinkIntoWindowsFolder(const std::string& folder) {
+    return LinkInto("папке Windows", folder);
+}
+
+std::string LinkIntoSystemFolder(const std::string& folder) {
+    return LinkInto("системной папке Windows", folder);
+}
+
 // The script's notice is read as a whole (it is no dialog's last part), so its sentences end
 // with full stops.
 std::string ScriptNotStarted(const std::string& path, const std::string& reason) {

@@ -67,6 +67,9 @@ std::string RightsNotKept(const std::string& reason);
 // folder the program was started from, so `under_wine` names that as a cause too.
 std::string InWindowsFolder(const std::string& folder, bool under_wine);
 std::string InSystemFolder(const std::string& folder);
+// The same when it was settings.xml, a link, that led into one of them, `folder`.
+std::string LinkIntoWindowsFolder(const std::string& folder);
+std::string LinkIntoSystemFolder(const std::string& folder);
 
 // What the command interpreter says when it cannot start a script after a save, the same on every
 // platform: whole sentences, each with its full stop. The script's full path, then the reason,

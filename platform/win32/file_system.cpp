@@ -3,6 +3,7 @@
 #include "platform/error.h"
 #include "platform/retries.h"
 #include "platform/texts.h"
+#include "platform/win32/delete_right.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/paths.h"
 #include "platform/win32/reasons.h"
@@ -94,21 +95,21 @@ bool HeldByAnotherProgram(const std::wstring& path) {
     return !file && ::GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
-// Whether the player may open `path` for `access`; a refusal for another reason than his rights
-// (another program holding the file) is not his rights' business.
-bool Refused(const std::wstring& path, DWORD access) {
-    const FileHandle file(system_calls::create_file(
-        path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    return !file && ::GetLastError() == ERROR_ACCESS_DENIED;
-}
-
-// Before anything is written: a rename over the old file needs the right to delete it, its own
-// or its folder's. Without it the save would fail at its end, and in such a folder the temporary
-// file might be one the player cannot remove.
+// Before anything is written: a rename over the old file needs the right to delete it. Without it
+// the save would fail at its end, and in such a folder the temporary file might be one the player
+// cannot remove. Where his rights give it and the system refuses it anyway, Controlled Folder
+// Access guards the folder.
 void RefuseUnreplaceable(const OldFile& old, const std::string& shown) {
-    if (old.exists && Refused(old.path, DELETE) && Refused(FolderOf(old.path), FILE_DELETE_CHILD))
+    if (!old.exists)
+        return;
+    switch (DeleteRightOf(old.path)) {
+    case DeleteRight::granted:
+        return;
+    case DeleteRight::not_granted:
         FailWith(shown, texts::old_file_not_replaceable);
+    case DeleteRight::refused_otherwise:
+        FailWith(shown, texts::protected_folder);
+    }
 }
 
 // The attributes the new file takes from the old one: hidden stays hidden, and so on.
@@ -193,12 +194,12 @@ void ReplaceFile(const std::string& path, std::string_view content) {
     const std::wstring given = FullPathOf(Widen(path));
     const std::string shown = Narrow(given);
     // Neither the folder the program runs in nor the one a link leads to may be the system's.
-    RefuseSystemFolders(given, shown);
+    RefuseSystemFolders(given, shown, Reached::started_there);
     // The file functions are given the long form of every path: a working folder of MAX_PATH
     // letters or near it is a player's folder like any other.
     const OldFile old = FindOldFile(LongForm(given), shown);
     const std::wstring target = LongForm(old.path);
-    RefuseSystemFolders(target, shown);
+    RefuseSystemFolders(target, shown, Reached::through_link);
 
     const DWORD attributes = KeptAttributes(CheckTarget(target, shown));
     RefuseUnreplaceable(old, shown);

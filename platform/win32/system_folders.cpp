@@ -70,14 +70,17 @@ bool SameFolder(const std::wstring& one, const std::wstring& other) {
 
 } // namespace
 
-void RefuseSystemFolders(const std::wstring& path, const std::string& shown) {
+void RefuseSystemFolders(const std::wstring& path, const std::string& shown, Reached how) {
+    const bool linked = how == Reached::through_link;
     const std::wstring folder = FolderOf(path);
-    const std::wstring windows = SystemFolder(::GetWindowsDirectoryW);
-    if (SameFolder(folder, windows))
-        FailWith(shown, texts::InWindowsFolder(Narrow(windows), UnderWine()));
-    const std::wstring system = SystemFolder(::GetSystemDirectoryW);
-    if (SameFolder(folder, system))
-        FailWith(shown, texts::InSystemFolder(Narrow(system)));
+    const std::string windows = Narrow(SystemFolder(::GetWindowsDirectoryW));
+    if (SameFolder(folder, Widen(windows)))
+        FailWith(shown, linked ? texts::LinkIntoWindowsFolder(windows)
+                               : texts::InWindowsFolder(windows, UnderWine()));
+    const std::string system = Narrow(SystemFolder(::GetSystemDirectoryW));
+    if (SameFolder(folder, Widen(system)))
+        FailWith(shown,
+                 linked ? texts::LinkIntoSystemFolder(system) : texts::InSystemFolder(system));
 }
 
 } // namespace platform

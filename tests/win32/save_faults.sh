@@ -223,12 +223,12 @@ grep -qE 'settings\.xml": [^ ]' <<<"$err" || fail "no reason: $err"
 [ ! -e "$WINEPREFIX/drive_c/windows/settings.xml" ] || fail "saved into the Windows folder"
 echo "$case: $err"
 
-# A save refused for the Windows folder, the file shown as $1: the message, and the folder's own
-# settings.xml and listing as they were before.
+# A save refused for the Windows folder, the file shown as $1, for the reason $2: the message, and
+# the folder's own settings.xml and listing as they were before.
 expect_windows_folder_refused() {
     [ "$rc" -eq 1 ] || fail "exit code $rc, not 1: $err"
-    grep -qxF "Не удалось сохранить файл \"$1\": это папка Windows \"C:\windows\", а в неё программа не сохраняет. Программу запустили в этой папке, или Wine не смог открыть папку, из которой её запустили (например, путь к той папке слишком длинный). Запустите программу из своей папки с путём покороче." \
-        <<<"${err//$'\r'/}" || fail "not the message: $err"
+    grep -qxF "Не удалось сохранить файл \"$1\": $2" <<<"${err//$'\r'/}" ||
+        fail "not the message: $err"
     [ "$(printf 'not the player\x27s\r\n')" = "$(cat "$windows/settings.xml")" ] ||
         fail "the Windows folder's settings.xml changed"
     [ "$(listing "$windows")" = "$windows_before" ] || fail "written into the Windows folder"
@@ -254,7 +254,7 @@ done
 mkdir -p "$long" || fail "cannot make the long folder"
 err=$( (cd "$long" && wine "$probe") 2>&1 >/dev/null)
 rc=$?
-expect_windows_folder_refused 'C:\windows\settings.xml'
+expect_windows_folder_refused 'C:\windows\settings.xml' "это папка Windows \"C:\windows\", а в неё программа не сохраняет. Программу запустили в этой папке, или Wine не смог открыть папку, из которой её запустили (например, путь к той папке слишком длинный). Запустите программу из своей папки с путём покороче."
 [ -z "$(ls -A "$long")" ] || fail "written into the long folder: $(listing "$long")"
 rm -f "$windows/settings.xml"
 echo "$case: $(grep -F settings.xml <<<"$err")"
@@ -294,7 +294,7 @@ windows_before=$(listing "$windows")
 rm "$work/settings.xml" "$work/command.bat"
 ln -s "$windows/settings.xml" "$work/settings.xml"
 run wine "$probe"
-expect_windows_folder_refused "$shown"
+expect_windows_folder_refused "$shown" "это ссылка на файл в папке Windows \"C:\windows\", а туда программа не сохраняет. Удалите ссылку, и программа сохранит настройки в своей папке."
 [ "$(readlink "$work/settings.xml")" = "$windows/settings.xml" ] || fail "no longer the link"
 [ "$(listing "$work")" = "settings.xml " ] || fail "left behind: $(listing "$work")"
 rm -f "$windows/settings.xml"

@@ -7,8 +7,10 @@
 #include "platform/texts.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/system_calls.h"
+
 #include "tests/support/read_file.h"
 #include "tests/win32/save_folder.h"
+#include <sddl.h>
 
 #include <gtest/gtest.h>
 
@@ -102,7 +104,38 @@ struct SeamCase {
     Answers answers;
     Holder holder;
     const char* reason; // nullptr: the save stands
+    // The access lists of the old file and its folder, in SDDL; nullptr: as Wine makes them.
+    const wchar_t* file_rights = nullptr;
+    const wchar_t* folder_rights = nullptr;
 };
+
+// Gives `path` the access list `sddl`.
+// The case's rights: Wine keeps no file's access list but as its Unix mode, so they reach the save
+// through GetFileSecurityW.
+const SeamCase* rights_case = nullptr;
+
+BOOL WINAPI GetSecurityAsWindows(LPCWSTR name, SECURITY_INFORMATION parts,
+                                 PSECURITY_DESCRIPTOR descriptor, DWORD size, LPDWORD needed) {
+    const wchar_t* sddl = nullptr;
+    if (rights_case)
+        sddl = std::wstring_view(name).ends_with(L"\\settings.xml") ? rights_case->file_rights
+                                                                    : rights_case->folder_rights;
+    if (!sddl)
+        return ::GetFileSecurityW(name, parts, descriptor, size, needed);
+    PSECURITY_DESCRIPTOR made = nullptr;
+    ULONG length = 0;
+    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &made,
+                                                                &length))
+        return FALSE;
+    *needed = length;
+    const bool fits = size >= length;
+    if (fits)
+        std::memcpy(descriptor, made, length);
+    ::LocalFree(made);
+    if (!fits)
+        ::SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return fits;
+}
 
 void PrintTo(const SeamCase& seam, std::ostream* out) {
     *out << seam.name;
@@ -123,12 +156,16 @@ protected:
         WindowsSave::SetUp();
         answers = GetParam().answers;
         seen = {};
+        rights_case = &GetParam();
         platform::system_calls::create_file = CreateFileAsWindows;
         platform::system_calls::set_file_information = SetInformationAsWindows;
+        platform::system_calls::get_file_security = GetSecurityAsWindows;
     }
     void TearDown() override {
         platform::system_calls::create_file = ::CreateFileW;
         platform::system_calls::set_file_information = ::SetFileInformationByHandle;
+        platform::system_calls::get_file_security = ::GetFileSecurityW;
+        rights_case = nullptr;
         WindowsSave::TearDown();
     }
 };
@@ -207,20 +244,30 @@ const SeamCase seam_cases[] = {
      {.posix_rename = ERROR_ACCESS_DENIED, .classic_rename = ERROR_ACCESS_DENIED},
      Holder::none,
      protected_folder},
-    // Neither the old file's rights nor its folder's let the player delete it.
+    // Neither the old file's rights (reading and writing) nor its folder's (all but deleting what
+    // is in
+    // it) let the player delete it: refused by Windows, and said so.
     {"NoRightToDeleteTheOldFile",
      {.open_to_delete = ERROR_ACCESS_DENIED},
      Holder::none,
      "нет права заменить этот файл: ни его права, ни права папки не разрешают вам его удалить. "
      "Дайте себе право на удаление этого файла (его «Свойства» → «Безопасность») или запустите "
-     "программу из своей папки"},
+     "программу из своей папки",
+     L"O:SYG:SYD:P(A;;0x12019f;;;WD)",
+     L"O:SYG:SYD:P(A;;0x1301bf;;;WD)"},
+    // The rights allow it, and the open to delete is refused all the same: Controlled Folder
+    // Access.
+    {"ProtectedFolderRefusesTheDelete",
+     {.open_to_delete = ERROR_ACCESS_DENIED},
+     Holder::none,
+     protected_folder},
 };
 
 INSTANTIATE_TEST_SUITE_P(WindowsSave, SaveOnWindows, ::testing::ValuesIn(seam_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Refused before anything is written: no temporary file was ever made.
-TEST_F(WindowsSave, NoRightToDeleteTheOldFileIsRefusedBeforeAnythingIsWritten) {
+TEST_F(WindowsSave, AnOldFileThatMayNotBeDeletedIsRefusedBeforeAnythingIsWritten) {
     WriteBytes(target_, "old bytes\r\n");
     answers = {.open_to_delete = ERROR_ACCESS_DENIED};
     seen = {};
