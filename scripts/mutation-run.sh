@@ -174,33 +174,14 @@ sync_copy() {
     done < <(cd "$copy" && find . -path ./build -prune -o -type f -print0)
 }
 
-wine_ready=
-xvfb_pid=
 applied=
 original=
 cleanup() {
     # An interrupted run leaves no fault planted.
     if [ -n "$applied" ]; then printf '%s' "$original" >"$applied"; fi
-    if [ -n "$wine_ready" ]; then wineserver -k 2>/dev/null || true; fi
-    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
-
-# The Windows suite needs a virtual display and the copy's own Wine prefix, started once.
-start_wine() {
-    [ -n "$wine_ready" ] && return 0
-    # shellcheck source=scripts/virtual-display.sh
-    . "$root/scripts/virtual-display.sh"
-    set +u
-    korvo_make_wine_prefix "$copy/build/wineprefix" || return 1
-    korvo_use_wine_prefix "$copy/build/wineprefix"
-    korvo_start_xvfb xvfb_pid || return 1
-    set -u
-    wineserver -p
-    wine cmd /c exit >/dev/null 2>&1 || true
-    wine_ready=1
-}
 
 preset_of() { [ "$1" = wine ] && echo windows || echo ci; }
 
@@ -212,20 +193,20 @@ build() { # SUITE LOG
 }
 
 # Runs the suite; the packaging checks are left out, no fault here concerns them. The limit only
-# keeps a fault that hangs the program from hanging the run.
+# keeps a fault that hangs the program from hanging the run. Natively two at a time; the Windows
+# suite as the copy's scripts/test-windows.sh runs it, in Wine slots of its own with the copy's
+# own Wine prefixes: its tests need a slot's display and prefix, and its last one the slots. As
+# few slots as it makes (OMP_NUM_THREADS=1), since each is a copy of the prefix that the copy keeps.
 run_tests() { # SUITE LOG
-    local preset
-    preset=$(preset_of "$1")
-    # Without its Wine every fault would look caught.
-    if [ "$1" = wine ] && ! start_wine; then
-        echo "no Wine prefix or display for the Windows suite" >&2
-        exit 1
+    local options=(-E '^packaging\.' --timeout 300 --stop-on-failure --output-on-failure)
+    if [ "$1" = wine ]; then
+        (
+            unset KORVO_WINE_PREFIX KORVO_WINE_PREFIX_WITHOUT_TAHOMA
+            OMP_NUM_THREADS=1 timeout 1200 "$copy/scripts/test-windows.sh" "${options[@]}"
+        ) >>"$2" 2>&1
+    else
+        timeout 1200 ctest --test-dir "$copy/build/ci" "${options[@]}" -j2 >>"$2" 2>&1
     fi
-    # Natively two at a time; under Wine one, as the window tests need the keyboard to themselves.
-    local parallel=2
-    [ "$1" = wine ] && parallel=1
-    timeout 1200 ctest --test-dir "$copy/build/$preset" -E '^packaging\.' --timeout 300 \
-        --stop-on-failure --output-on-failure -j"$parallel" >>"$2" 2>&1
 }
 
 sync_copy
