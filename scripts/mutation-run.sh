@@ -98,7 +98,7 @@ fault temporary-file-left-behind native platform/posix/temporary_file.cpp \
     'if (!renamed && !name.empty()) {⏎    }'
 fault old-files-mode-lost native platform/posix/rights.cpp \
     'mode_t mode = old.st_mode & permission_bits;' \
-    'mode_t mode = NewFileMode();'
+    'mode_t mode = read_write_for_all;'
 fault link-to-a-missing-file-followed native platform/posix/path_walk.cpp \
     'if (error == ENOENT && last && !through_link_)' \
     'if (error == ENOENT && last)'

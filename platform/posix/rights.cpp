@@ -2,11 +2,8 @@
 
 #include "platform/posix/save_failure.h"
 #include "platform/texts.h"
-#include "platform/whole_file.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -22,31 +19,6 @@ constexpr const char* acl_name = "system.posix_acl_access";
 
 constexpr mode_t write_bits = S_IWUSR | S_IWGRP | S_IWOTH;
 constexpr mode_t permission_bits = S_ISUID | S_ISGID | S_ISVTX | S_IRWXU | S_IRWXG | S_IRWXO;
-
-// The kernel's account of this process, or "" where it cannot be read.
-std::string OwnStatus() {
-    const Descriptor file(::open("/proc/self/status", O_RDONLY | O_CLOEXEC));
-    if (!file)
-        return {};
-    return ReadToEnd([&file](char* buffer, std::size_t size) {
-        ssize_t got = 0;
-        do
-            got = ::read(file.get(), buffer, size);
-        while (got < 0 && errno == EINTR);
-        return static_cast<long long>(got);
-    });
-}
-
-// Read where the kernel shows it. Setting the umask to learn it, even for a moment, would let a
-// file that another thread (Qt's, the script's reaper) makes meanwhile escape it; only a kernel
-// that shows none (before Linux 4.7) leaves no other way.
-mode_t CurrentUmask() {
-    if (const std::optional<mode_t> shown = UmaskInStatus(OwnStatus()))
-        return *shown;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
-}
 
 // The flags the file system keeps for the file (immutable, append only), or none where it has
 // no such flags or the file cannot be opened to ask.
@@ -157,28 +129,6 @@ Attributes ReadAttributes(int file) {
         attributes.items.emplace_back(key, std::move(value));
     }
     return attributes;
-}
-
-std::optional<mode_t> UmaskInStatus(std::string_view status) {
-    constexpr std::string_view key = "Umask:";
-    while (!status.empty()) {
-        std::string_view line = status.substr(0, status.find('\n'));
-        status.remove_prefix(std::min(status.size(), line.size() + 1));
-        if (line.substr(0, key.size()) != key)
-            continue;
-        line.remove_prefix(std::min(line.size(), line.find_first_not_of(" \t", key.size())));
-        unsigned mask = 0;
-        const char* const end = line.data() + line.size();
-        const auto [stop, error] = std::from_chars(line.data(), end, mask, 8);
-        if (line.empty() || error != std::errc{} || stop != end || mask > 0777)
-            return std::nullopt;
-        return static_cast<mode_t>(mask);
-    }
-    return std::nullopt;
-}
-
-mode_t NewFileMode() {
-    return read_write_for_all & ~CurrentUmask();
 }
 
 mode_t KeepRights(int to, const struct stat& old, const Attributes& attributes) {

@@ -6,9 +6,7 @@
 
 #include "platform/posix/path_walk.h"
 
-#include <optional>
 #include <string>
-#include <string_view>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <utility>
@@ -34,14 +32,6 @@ Attributes ReadAttributes(int file);
 // which the kernel takes what the umask or the folder's default access list says.
 inline constexpr mode_t read_write_for_all =
     S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
-
-// The permission bits such a file gets where the folder has no default access list: read and
-// write for all, less the umask.
-mode_t NewFileMode();
-
-// The umask on the "Umask:" line of a /proc/<pid>/status text; none where there is no such line
-// (kernels before 4.7) or it holds no umask.
-std::optional<mode_t> UmaskInStatus(std::string_view status);
 
 // Gives the new file `to` the owner of the file it replaces, `old`, where it may, and the old
 // file's extended attributes; returns the permission bits the new file is to have.
