@@ -127,6 +127,14 @@ const char* const script_path_too_long_for_windows =
     "Путь к файлу слишком длинный для Windows: по такому пути Windows файлы не запускает. "
     "Сократите путь: переименуйте папки покороче или перенесите папку выше.";
 
+std::string ThirtyTwoBitWinePrefix(const std::string& prefix) {
+    return "Префикс Wine \"" + prefix +
+           "\" 32-разрядный (WINEARCH=win32), а 64-разрядные программы Windows, как "
+           "korvo_settings.exe, в таком префиксе не запускаются. Создайте 64-разрядный префикс, "
+           "как это делают Proton и нынешний Wine (WINEPREFIX=<новая папка> wineboot), и "
+           "запускайте игру в нём.";
+}
+
 std::string ProgramNotStarted(const std::string& program, const std::string& reason) {
     return Sentence("Программа \"" + program + "\" не запустилась: " + reason);
 }

@@ -71,6 +71,8 @@ extern const char* const script_unreadable;
 // The script's path is longer than Wine (on Linux) or Windows starts a file by.
 extern const char* const script_path_too_long_for_wine;
 extern const char* const script_path_too_long_for_windows;
+// The Wine prefix the script would run in, `prefix`, is a 32-bit one (on Linux).
+std::string ThirtyTwoBitWinePrefix(const std::string& prefix);
 // `program` was found (its full path) but did not start, for `reason`: a whole message, or the
 // reason of the one above.
 std::string ProgramNotStarted(const std::string& program, const std::string& reason);
