@@ -1,5 +1,7 @@
 #include "platform/qt/title_bar.h"
 
+#include "platform/qt/server_decorations.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -112,7 +114,8 @@ private:
 } // namespace
 
 bool DrawsOwnTitleBars() {
-    return QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
+    return QGuiApplication::platformName().startsWith(QStringLiteral("wayland")) &&
+           !CompositorDrawsTitleBars();
 }
 
 int TitleBarHeight(const QWidget& window) {

@@ -7,9 +7,8 @@
 # usage: wayland_check.sh PROGRAM
 set -u
 program=$(realpath "$1")
-bars="python3 $(cd "$(dirname "$0")" && pwd)/title_bars.py"
-
 . "$(dirname "$0")/whole_program.sh"
+. "$(dirname "$0")/wayland_program.sh"
 
 korvo_needs Xvfb xdotool weston import xdpyinfo python3
 [ -f /usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so ] ||
@@ -36,20 +35,13 @@ done
 # quick machine every click then landed a move's distance off, on the panel's terminal launcher.
 # Outside weston's window first (the display is wider and taller), so the first move in enters.
 xdotool mousemove 1020 760
-export WAYLAND_DISPLAY=korvo QT_QPA_PLATFORM=wayland
+export WAYLAND_DISPLAY=korvo
 
-# A bar as "x y width height", waited for up to half a minute (on two busy processors the window
-# once took longer than the ten looks, about eight seconds, it had before); SKIP_Y leaves out a bar
-# whose top is on that row, and HEIGHT, where given, is the bar's height (the main window's: every
-# bar has the same).
+# A bar as "x y width height", waited for; SKIP_Y leaves out a bar whose top is on that row, and
+# HEIGHT, where given, is the bar's height (the main window's: every bar has the same).
 bar() {
     xdotool mousemove 995 695 # weston draws the pointer into what the screenshot shows
-    began=$(date +%s)
-    while [ $(($(date +%s) - began)) -lt 30 ]; do
-        found=$($bars find "${1:--1}" ${2:-})
-        [ -n "$found" ] && { echo "$found"; return; }
-        sleep 0.5
-    done
+    korvo_await $bars find "${1:--1}" ${2:-}
 }
 # Presses box N of the bar "x y w h", counted from the right (0 is close).
 press() {
@@ -60,26 +52,9 @@ press() {
         click 1
     sleep 1
 }
-running() {
-    kill -0 "$program_pid" 2>/dev/null || fail "the program ended after $1: $(cat "$work/program.log")"
-}
-keys() {
-    xdotool key --delay 100 "$@"
-    sleep 1
-}
-
 mkdir "$work/cwd"
 cd "$work/cwd" || fail "no working directory"
-# Sanitized, with ASan's runtime first (tests/support/keep_libraries_loaded.cpp says why); from
-# the check's own folder, as the loader splits the list at blanks.
-preload=
-if [ -n "${KORVO_KEEP_LIBRARIES_LOADED:-}" ]; then
-    cp "$KORVO_KEEP_LIBRARIES_LOADED" "$work/keep_libraries_loaded.so" ||
-        fail "no $KORVO_KEEP_LIBRARIES_LOADED"
-    preload="$(ldd "$program" | awk '/libasan/ { print $3 }') $work/keep_libraries_loaded.so"
-fi
-LD_PRELOAD=$preload "$program" >"$work/program.log" 2>&1 &
-program_pid=$!
+korvo_start_program "$program"
 
 main=$(bar)
 [ -n "$main" ] ||
@@ -142,15 +117,6 @@ running "the notice's Escape"
 
 # The main window's close box ends the program, with code 0.
 press "$main" 0
-tries=0
-while kill -0 "$program_pid" 2>/dev/null; do
-    tries=$((tries + 1))
-    [ "$tries" -lt 50 ] || fail "the close box did not end the program"
-    sleep 0.1
-done
-wait "$program_pid"
-status=$?
-program_pid=
-[ "$status" -eq 0 ] || fail "exit code $status: $(cat "$work/program.log")"
+korvo_await_end "the close box"
 grep -q "Protocol error" "$work/program.log" && fail "$(cat "$work/program.log")"
 echo "title bars: main window minimise close; About, error dialog, notice close; every box pressed"
