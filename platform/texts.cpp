@@ -17,6 +17,8 @@ std::string Sentence(std::string text) {
 const char* const error_title = "Ошибка в программе";
 const char* const error_continue = "Продолжить";
 const char* const error_quit = "Выход";
+const char* const title_bar_minimize = "Свернуть";
+const char* const title_bar_close = "Закрыть";
 const char* const unknown_error = "Неизвестная ошибка.";
 
 namespace {

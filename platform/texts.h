@@ -12,6 +12,10 @@ namespace platform::texts {
 extern const char* const error_title;
 extern const char* const error_continue;
 extern const char* const error_quit;
+// The boxes of the title bar the program draws itself (on Wayland), as screen readers name them,
+// and its window menu's items.
+extern const char* const title_bar_minimize;
+extern const char* const title_bar_close;
 // The dialog's whole text: what happened, what the two buttons do, then `message`.
 std::string ErrorDialogText(const std::string& message);
 // The same error where the dialog can offer only the system's OK, which goes back to the window:

@@ -5,6 +5,9 @@ usage: title_bars.py find [SKIP_Y [HEIGHT]]
                                        top edge is not on row SKIP_Y (of HEIGHT, where given), or
                                        nothing
        title_bars.py boxes X Y W H     prints which boxes the bar shows: minimise maximise close
+       title_bars.py tint X Y W H      prints how many pixels of the icon square at the left end of
+                                       the bar "x y w h" have a colour (are not grey): none while
+                                       its window is inactive, when Qt greys the icon
        title_bars.py kwin [SKIP_Y]     as find, for the bar KWin draws (Breeze's #eff0f1), and
                                        leaving out a bar whose top is up to 2 rows off SKIP_Y
        title_bars.py kwin_boxes X Y W H
@@ -100,6 +103,18 @@ def boxes(x, y, w, h):
     print(" ".join(shown))
 
 
+def tint(x, y, w, h):
+    raw, width, _ = screen()
+    margin = h // 5
+    side = h - 2 * margin
+    coloured = 0
+    for px in range(x + margin, x + margin + side):
+        for py in range(y + margin, y + margin + side):
+            r, g, b = pixel(raw, width, px, py)
+            coloured += max(r, g, b) - min(r, g, b) > 24
+    print(coloured)
+
+
 def kwin_boxes(x, y, w, h):
     """Breeze draws each box as a dark glyph on the bar: a chevron down (minimise), one up
     (maximise), a cross (close). A glyph is a run of columns in the bar's right part with a pixel
@@ -132,6 +147,8 @@ if sys.argv[1] == "kwin":
     find(int(sys.argv[2]) if len(sys.argv) > 2 else -1, 0, BREEZE, 2)
 elif sys.argv[1] == "kwin_boxes":
     kwin_boxes(*(int(a) for a in sys.argv[2:6]))
+elif sys.argv[1] == "tint":
+    tint(*(int(a) for a in sys.argv[2:6]))
 elif sys.argv[1] == "find":
     find(int(sys.argv[2]) if len(sys.argv) > 2 else -1, int(sys.argv[3]) if len(sys.argv) > 3 else 0)
 else:

@@ -3,7 +3,10 @@
 # display of the check's own, so that xdotool's input reaches it), with Qt's Wayland plugin: each
 # title bar shows the boxes its window has (the main window minimise and close, the dialogs close
 # alone), every box is pressed once, and after each press the program still runs and its window
-# still answers. Save, About, the error dialog and the notice about command.bat run there too.
+# still answers. The bar behaves as a desktop's: a box acts only where it was pressed and let go,
+# dragging the title moves the window, the bar of a window without the focus looks inactive, and
+# Alt+F4 closes a window. Save, About, the error dialog and the notice about command.bat run there
+# too.
 # usage: wayland_check.sh PROGRAM
 set -u
 program=$(realpath "$1")
@@ -43,13 +46,30 @@ bar() {
     xdotool mousemove 995 695 # weston draws the pointer into what the screenshot shows
     korvo_await $bars find "${1:--1}" ${2:-}
 }
-# Presses box N of the bar "x y w h", counted from the right (0 is close).
-press() {
+# The middle of box N of the bar "x y w h", counted from the right (0 is close), as "x y".
+box_at() {
     set -- $1 "$2"
     margin=$(($4 / 5))
     side=$(($4 - 2 * margin))
-    xdotool mousemove $(($1 + $3 - margin - $5 * (side + margin) - side / 2)) $(($2 + margin + side / 2)) \
-        click 1
+    echo $(($1 + $3 - margin - $5 * (side + margin) - side / 2)) $(($2 + margin + side / 2))
+}
+# Presses box N of the bar "x y w h".
+press() {
+    xdotool mousemove $(box_at "$1" "$2") click 1
+    sleep 1
+}
+# Presses the left button at "x y", slides to "x y" and lets go there.
+slide() {
+    xdotool mousemove $1 mousedown 1
+    sleep 0.3
+    set -- $1 $2
+    steps=10
+    for step in $(seq 1 $steps); do
+        xdotool mousemove $(($1 + ($3 - $1) * step / steps)) $(($2 + ($4 - $2) * step / steps))
+        sleep 0.05
+    done
+    sleep 0.3
+    xdotool mouseup 1
     sleep 1
 }
 mkdir "$work/cwd"
@@ -63,6 +83,24 @@ main=$(bar)
 main_y=${main#* }
 main_y=${main_y%% *}
 height=${main##* }
+# The bar as a title bar: a box acts only where it was pressed and let go. Close pressed and let
+# go over the title, then pressed and let go over minimise: the window stays, neither closed nor
+# minimised.
+set -- $main
+slide "$(box_at "$main" 0)" "$(($1 + $3 / 3)) $(($2 + $4 / 2))"
+running "close pressed and let go over the title"
+[ "$(bar)" = "$main" ] || fail "the window went after close was let go over the title"
+slide "$(box_at "$main" 0)" "$(box_at "$main" 1)"
+running "close pressed and let go over minimise"
+[ "$(bar)" = "$main" ] || fail "the window went after close was let go over minimise"
+# Dragging the title by (+80, +50) moves the window by that.
+slide "$(($1 + $3 / 3)) $(($2 + $4 / 2))" "$(($1 + $3 / 3 + 80)) $(($2 + $4 / 2 + 50))"
+moved=$(bar)
+[ "$moved" = "$(($1 + 80)) $(($2 + 50)) $3 $4" ] || fail "the title dragged by (+80, +50) from $main: $moved"
+main=$moved
+main_y=${main#* }
+main_y=${main_y%% *}
+
 # The keyboard goes where weston's focus is: a click on the window's blank left edge, below its
 # captions, gives it the window (xdotool's keys reach weston through its X window).
 set -- $main
@@ -74,9 +112,21 @@ keys Tab Tab Tab Tab Tab Tab Tab space
 about=$(bar "$main_y" "$height")
 [ -n "$about" ] || fail "About did not open"
 [ "$($bars boxes $about)" = "close" ] || fail "About's boxes: $($bars boxes $about)"
+# The main window's bar looks inactive while About has the focus, as a desktop's bars do: its
+# icon is greyed, and in colour again once About has gone.
+xdotool mousemove 995 695
+[ "$($bars tint $main)" -eq 0 ] || fail "the main window's bar looks active behind About"
 press "$about" 0
 running "About's close box"
 [ -z "$($bars find "$main_y" "$height")" ] || fail "About did not close"
+xdotool mousemove 995 695
+[ "$($bars tint $main)" -gt 0 ] || fail "the main window's bar looks inactive after About closed"
+# Alt+F4 closes a window as on a desktop: About again, which has the focus back on its button.
+keys space
+[ -n "$(bar "$main_y" "$height")" ] || fail "About did not open again"
+keys alt+F4
+running "Alt+F4 in About"
+[ -z "$($bars find "$main_y" "$height")" ] || fail "Alt+F4 did not close About"
 
 # Save where settings.xml is a folder: the error dialog, closed by its close box, continues.
 mkdir settings.xml
