@@ -47,7 +47,7 @@ def pixel(raw, width, x, y):
 def find(skip_y, bar_height, colour=BAR, near=0):
     raw, width, height = screen()
     BAR = colour
-    for y in range(1, height):
+    for y in range(height):
         row = raw[y * width * 3:(y + 1) * width * 3]
         start = 0
         while True:
@@ -72,7 +72,7 @@ def find(skip_y, bar_height, colour=BAR, near=0):
                 top = h == bar_height - 1
             else:
                 # As high as a bar is (twice a line of text), not a run between words or a body.
-                top = pixel(raw, width, edge, y - 1) != BAR and 16 <= h <= 60
+                top = (y == 0 or pixel(raw, width, edge, y - 1) != BAR) and 16 <= h <= 60
             # Its bottom line is one colour, unlike a line of text.
             if top and y + h < height:
                 line = pixel(raw, width, edge, y + h)

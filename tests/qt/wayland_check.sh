@@ -46,32 +46,7 @@ bar() {
     xdotool mousemove 995 695 # weston draws the pointer into what the screenshot shows
     korvo_await $bars find "${1:--1}" ${2:-}
 }
-# The middle of box N of the bar "x y w h", counted from the right (0 is close), as "x y".
-box_at() {
-    set -- $1 "$2"
-    margin=$(($4 / 5))
-    side=$(($4 - 2 * margin))
-    echo $(($1 + $3 - margin - $5 * (side + margin) - side / 2)) $(($2 + margin + side / 2))
-}
-# Presses box N of the bar "x y w h".
-press() {
-    xdotool mousemove $(box_at "$1" "$2") click 1
-    sleep 1
-}
-# Presses the left button at "x y", slides to "x y" and lets go there.
-slide() {
-    xdotool mousemove $1 mousedown 1
-    sleep 0.3
-    set -- $1 $2
-    steps=10
-    for step in $(seq 1 $steps); do
-        xdotool mousemove $(($1 + ($3 - $1) * step / steps)) $(($2 + ($4 - $2) * step / steps))
-        sleep 0.05
-    done
-    sleep 0.3
-    xdotool mouseup 1
-    sleep 1
-}
+
 mkdir "$work/cwd"
 cd "$work/cwd" || fail "no working directory"
 korvo_start_program "$program"
@@ -100,6 +75,11 @@ moved=$(bar)
 main=$moved
 main_y=${main#* }
 main_y=${main_y%% *}
+# A double-click on the title leaves the fixed window as it was.
+set -- $main
+xdotool mousemove $(($1 + $3 / 3)) $(($2 + $4 / 2)) click --repeat 2 --delay 100 1
+sleep 1
+[ "$(bar)" = "$main" ] || fail "a double-click on the title changed the window: $(bar)"
 
 # The keyboard goes where weston's focus is: a click on the window's blank left edge, below its
 # captions, gives it the window (xdotool's keys reach weston through its X window).

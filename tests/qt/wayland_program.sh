@@ -52,3 +52,31 @@ korvo_await_end() {
     program_pid=
     [ "$status" -eq 0 ] || fail "exit code $status after $1: $(cat "$work/program.log")"
 }
+
+# The middle of box N of the program's own bar "x y w h" (as title_bars.py finds it), counted from
+# the right (0 is close), as "x y".
+box_at() {
+    set -- $1 "$2"
+    margin=$(($4 / 5))
+    side=$(($4 - 2 * margin))
+    echo $(($1 + $3 - margin - $5 * (side + margin) - side / 2)) $(($2 + margin + side / 2))
+}
+# Presses box N of the bar "x y w h".
+press() {
+    xdotool mousemove $(box_at "$1" "$2") click 1
+    sleep 1
+}
+# Presses the left button at "x y", slides to "x y" and lets go there.
+slide() {
+    xdotool mousemove $1 mousedown 1
+    sleep 0.3
+    set -- $1 $2
+    steps=10
+    for step in $(seq 1 $steps); do
+        xdotool mousemove $(($1 + ($3 - $1) * step / steps)) $(($2 + ($4 - $2) * step / steps))
+        sleep 0.05
+    done
+    sleep 0.3
+    xdotool mouseup 1
+    sleep 1
+}
