@@ -12,21 +12,27 @@ program=$(realpath "$1")
 . "$(dirname "$0")/whole_program.sh"
 . "$(dirname "$0")/wayland_program.sh"
 
-korvo_needs Xvfb xdotool mutter dbus-run-session import xdpyinfo python3
+korvo_needs Xvfb xdotool mutter dbus-daemon import xdpyinfo python3
 [ -f /usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so ] ||
     fail "Qt's Wayland plugin (qt6-wayland) is not installed"
 korvo_make_work
 korvo_display
 mutter_pid=
+bus_pid=
 korvo_more_cleanup() {
     [ -n "$mutter_pid" ] && kill "$mutter_pid" 2>/dev/null
+    [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
 }
-# Mutter's settings and runtime files in the check's own folders; it wants a session bus, which
-# dbus-run-session gives it and ends with it.
+# Mutter's settings and runtime files in the check's own folders, and the session bus it wants,
+# one of the check's own, ended with it.
 export XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config"
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
-dbus-run-session -- mutter --nested --wayland --no-x11 --wayland-display=korvo \
-    >"$work/mutter.log" 2>&1 &
+dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus" 4>"$work/bus.pid" ||
+    fail "no session bus"
+bus_pid=$(cat "$work/bus.pid")
+DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus")
+export DBUS_SESSION_BUS_ADDRESS
+mutter --nested --wayland --no-x11 --wayland-display=korvo >"$work/mutter.log" 2>&1 &
 mutter_pid=$!
 tries=0
 until [ -S "$XDG_RUNTIME_DIR/korvo" ]; do
