@@ -167,6 +167,8 @@ private:
         if (minimize_)
             menu.addAction(ToQt(texts::title_bar_minimize), window, &QWidget::showMinimized);
         menu.addAction(ToQt(texts::title_bar_close), window, &QWidget::close);
+        // Highlighted, as a desktop's window menu opens: Enter takes it.
+        menu.setActiveAction(menu.actions().constFirst());
         menu.exec(at.isNull() ? mapToGlobal(QPoint(0, height())) : at);
     }
 

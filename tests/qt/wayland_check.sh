@@ -107,6 +107,12 @@ keys space
 keys alt+F4
 running "Alt+F4 in About"
 [ -z "$($bars find "$main_y" "$height")" ] || fail "Alt+F4 did not close About"
+# Alt+Space opens the window menu, whose one item in About, «Закрыть», closes it.
+keys space
+[ -n "$(bar "$main_y" "$height")" ] || fail "About did not open a third time"
+keys alt+space Return
+running "About's window menu"
+[ -z "$($bars find "$main_y" "$height")" ] || fail "the window menu did not close About"
 
 # Save where settings.xml is a folder: the error dialog, closed by its close box, continues.
 mkdir settings.xml
