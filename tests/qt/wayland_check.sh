@@ -4,9 +4,9 @@
 # title bar shows the boxes its window has (the main window minimise and close, the dialogs close
 # alone), every box is pressed once, and after each press the program still runs and its window
 # still answers. The bar behaves as a desktop's: a box acts only where it was pressed and let go,
-# dragging the title moves the window, the bar of a window without the focus looks inactive, and
-# Alt+F4 closes a window. Save, About, the error dialog and the notice about command.bat run there
-# too.
+# dragging the title moves the window, the bar of a window without the focus looks inactive,
+# Alt+F4 closes a window and Alt+Space opens its window menu. Save, About, the error dialog and the
+# notice about command.bat run there too.
 # usage: wayland_check.sh PROGRAM
 set -u
 program=$(realpath "$1")
