@@ -23,6 +23,11 @@ QString BarName() {
     return QStringLiteral("title_bar");
 }
 
+// The bar's height in the window's font: twice a line, as a desktop's bar is about.
+int BarHeight(const QWidget& window) {
+    return window.fontMetrics().height() * 2;
+}
+
 // The desktop's own window colours, the text's dimmed while the window is not the active one, as
 // a desktop's bars show it.
 QColor InkFor(const QWidget& bar) {
@@ -151,7 +156,7 @@ private:
     }
 
     void Fit() {
-        setGeometry(0, 0, parentWidget()->width(), TitleBarHeight(*parentWidget()));
+        setGeometry(0, 0, parentWidget()->width(), BarHeight(*parentWidget()));
         setAccessibleName(parentWidget()->windowTitle());
         close_->setGeometry(BoxRect(0));
         if (minimize_)
@@ -184,15 +189,20 @@ bool DrawsOwnTitleBars() {
 }
 
 int TitleBarHeight(const QWidget& window) {
-    return DrawsOwnTitleBars() ? window.fontMetrics().height() * 2 : 0;
+    return DrawsOwnTitleBars() ? BarHeight(window) : 0;
 }
 
 void GiveTitleBar(QWidget& window, bool minimize_box) {
-    if (!DrawsOwnTitleBars() || window.findChild<QWidget*>(BarName(), Qt::FindDirectChildrenOnly))
+    if (DrawsOwnTitleBars())
+        AttachTitleBar(window, minimize_box);
+}
+
+void AttachTitleBar(QWidget& window, bool minimize_box) {
+    if (window.findChild<QWidget*>(BarName(), Qt::FindDirectChildrenOnly))
         return;
     window.setWindowFlag(Qt::FramelessWindowHint, true);
     QMargins margins = window.contentsMargins();
-    margins.setTop(margins.top() + TitleBarHeight(window));
+    margins.setTop(margins.top() + BarHeight(window));
     window.setContentsMargins(margins);
     new TitleBar(window, minimize_box);
 }

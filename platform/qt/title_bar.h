@@ -24,4 +24,8 @@ int TitleBarHeight(const QWidget& window);
 // close and, with `minimize_box`, minimise; never maximise. Elsewhere does nothing.
 void GiveTitleBar(QWidget& window, bool minimize_box);
 
+// Gives `window` the program's own bar, as GiveTitleBar does where the program draws them, on any
+// platform (the tests' off-screen one among them); once only.
+void AttachTitleBar(QWidget& window, bool minimize_box);
+
 } // namespace platform
