@@ -17,6 +17,8 @@ std::string Sentence(std::string text) {
 const char* const error_title = "Ошибка в программе";
 const char* const error_continue = "Продолжить";
 const char* const error_quit = "Выход";
+const char* const title_bar_minimize = "Свернуть";
+const char* const title_bar_close = "Закрыть";
 const char* const unknown_error = "Неизвестная ошибка.";
 
 namespace {
@@ -165,6 +167,14 @@ const char* const script_in_network_folder =
     "Это сетевая папка, а cmd не запускает файлы из сетевой папки (с путём вида "
     "\\\\сервер\\папка). Подключите её как сетевой диск (в Проводнике: «Подключить сетевой "
     "диск») и запустите программу с этого диска или перенесите папку на свой диск.";
+
+std::string ThirtyTwoBitWinePrefix(const std::string& prefix) {
+    return "Префикс Wine \"" + prefix +
+           "\" 32-разрядный (WINEARCH=win32), а 64-разрядные программы Windows, как "
+           "korvo_settings.exe, в таком префиксе не запускаются. Создайте 64-разрядный префикс, "
+           "как это делают Proton и нынешний Wine (WINEPREFIX=<новая папка> wineboot), и "
+           "запускайте игру в нём.";
+}
 
 std::string ProgramNotStarted(const std::string& program, const std::string& reason) {
     return Sentence("Программа \"" + program + "\" не запустилась: " + reason);

@@ -12,6 +12,10 @@ namespace platform::texts {
 extern const char* const error_title;
 extern const char* const error_continue;
 extern const char* const error_quit;
+// The boxes of the title bar the program draws itself (on Wayland), as screen readers name them,
+// and its window menu's items.
+extern const char* const title_bar_minimize;
+extern const char* const title_bar_close;
 // The dialog's whole text: what happened, what the two buttons do, then `message`.
 std::string ErrorDialogText(const std::string& message);
 // The same error where the dialog can offer only the system's OK, which goes back to the window:
@@ -84,6 +88,8 @@ extern const char* const script_path_too_long_for_wine;
 extern const char* const script_path_too_long_for_windows;
 // The script lies in a network folder (\\server\share), from which cmd starts nothing.
 extern const char* const script_in_network_folder;
+// The Wine prefix the script would run in, `prefix`, is a 32-bit one (on Linux).
+std::string ThirtyTwoBitWinePrefix(const std::string& prefix);
 // `program` was found (its full path) but did not start, for `reason`: a whole message, or the
 // reason of the one above.
 std::string ProgramNotStarted(const std::string& program, const std::string& reason);

@@ -35,12 +35,17 @@ KORVO_PACKAGE_PACKAGES="$KORVO_RUN_PACKAGES dpkg-dev file git zip binutils xz-ut
 # (the kernel's vfat, exfat and ntfs3 may be missing where the suite runs): fusefat with mkfs.fat
 # from dosfstools, exfat-fuse with exfatprogs' mkfs.exfat, ntfs-3g (mkntfs is in it), and fuse3
 # for fusermount3, which unmounts them again.
+# kwin-wayland is KDE Plasma's Wayland desktop, which draws the title bars itself, with its Breeze
+# title bars from kwin-style-breeze, to check that the program draws none there; kwin-x11 is its
+# window manager on X11, where the fixed window must keep its size; mutter is GNOME's Wayland
+# desktop, which leaves the title bars to the program as weston does.
 KORVO_TEST_PACKAGES="$KORVO_PACKAGE_PACKAGES libgtest-dev googletest strace util-linux acl attr e2fsprogs clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick xfonts-base libx11-dev icoutils
   dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 wine wine64 fonts-wine
   desktop-file-utils appstream unzip lintian man-db diffoscope-minimal python3-xlib xclip
   fonts-dejavu-extra lld fusefat dosfstools exfat-fuse exfatprogs ntfs-3g fuse3
-  weston qt6-wayland qt6ct qt6-gtk-platformtheme"
+  weston qt6-wayland qt6ct qt6-gtk-platformtheme kwin-wayland kwin-style-breeze
+  kwin-x11 mutter"
 
 korvo_install() {
     local missing=()

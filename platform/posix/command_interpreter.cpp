@@ -2,7 +2,9 @@
 
 #include "platform/file_system.h"
 #include "platform/posix/reasons.h"
-#include "platform/posix/wine_environment.h"
+#include "platform/posix/wine_locale.h"
+#include "platform/posix/wine_path.h"
+#include "platform/posix/wine_prefix.h"
 #include "platform/texts.h"
 
 #include <cerrno>
@@ -32,7 +34,10 @@ constexpr const char* opener = "open";
 constexpr const char* opener = "xdg-open";
 #endif
 // Wine runs a batch file in a console of its own; the desktop's opener would only show its text.
+// Its command is "wine", or "wine64" where Wine is installed for 64-bit programs alone (Debian's
+// wine64 package without wine).
 constexpr const char* wine = "wine";
+constexpr const char* wine64 = "wine64";
 
 // The program `name` in the first absolute PATH entry that holds it, as execvp would pick it, or
 // "" when none does. An empty or relative entry means the working folder, which is the game's and
@@ -62,6 +67,22 @@ std::string FindProgram(const std::string& name) {
             return candidate;
     }
     return {};
+}
+
+// Wine's command, as FindProgram finds it: "wine", else "wine64"; "" when neither is installed.
+std::string FindWine() {
+    const std::string program = FindProgram(wine);
+    return program.empty() ? FindProgram(wine64) : program;
+}
+
+// The null-terminated vector of C strings that exec and posix_spawn take, pointing into `strings`,
+// which must outlive it.
+std::vector<char*> NullTerminated(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (std::string& string : strings)
+        pointers.push_back(string.data());
+    pointers.push_back(nullptr);
+    return pointers;
 }
 
 // Waits, on a thread of its own, for the child it is handed as it goes, so that the window never
@@ -101,10 +122,7 @@ private:
 // fork() would, and a ChildReaper waits for the child.
 int Spawn(const std::string& program, std::vector<std::string> arguments,
           char* const environment[]) {
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
+    const std::vector<char*> argv = NullTerminated(arguments);
 
     // No thread, no start: the player hears why, as of a child the system would not start.
     std::optional<ChildReaper> reaper;
@@ -157,18 +175,19 @@ std::string FileProblem(const std::string& file) {
 // its own, in the working directory; Wine wants the Unix path whole and turns it into a Windows
 // one (Z:\... or the prefix's C:\...). Without Wine the desktop's opener gets the file by its name.
 std::string StartFile(const std::string& file, const std::string& shown) {
-    std::string program = FindProgram(wine);
+    std::string program = FindWine();
     if (!program.empty()) {
-        // Wine would answer a path it cannot start by with boxes of its own; the player is told
-        // in the program's words instead, and Wine is not started at all.
+        // Wine would answer a path it cannot start by, or a prefix it cannot run in, with boxes
+        // or terminal lines of its own; the player is told in the program's words instead, and
+        // Wine is not started at all.
         if (!WineStartsPath(shown))
             return texts::script_path_too_long_for_wine;
+        if (const std::string prefix = WinePrefix(); IsThirtyTwoBitPrefix(prefix))
+            return texts::ThirtyTwoBitWinePrefix(prefix);
         std::vector<std::string> variables = WineEnvironment();
-        std::vector<char*> environment;
-        for (std::string& variable : variables)
-            environment.push_back(variable.data());
-        environment.push_back(nullptr);
-        if (const int error = Spawn(program, {wine, "start", "/unix", shown}, environment.data()))
+        const std::string name = program.substr(program.rfind('/') + 1);
+        if (const int error =
+                Spawn(program, {name, "start", "/unix", shown}, NullTerminated(variables).data()))
             return texts::ProgramNotStarted(program, Reason(error));
         return {};
     }

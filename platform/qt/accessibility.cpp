@@ -93,6 +93,9 @@ QAccessibleInterface* AccessibleNames(const QString& class_name, QObject* object
     auto* widget = static_cast<QWidget*>(object);
     if (class_name == QLatin1String("QWidget") && widget->isWindow())
         return new QAccessibleWidget(widget, QAccessible::Window);
+    // The title bar the program draws itself is a title bar to them, named after the window.
+    if (class_name == QLatin1String("QWidget") && widget->objectName() == "title_bar")
+        return new QAccessibleWidget(widget, QAccessible::TitleBar);
     return nullptr;
 }
 

@@ -60,6 +60,26 @@ void ShortenFolderByOneLetter(const fs::path&) {
     fs::current_path(here.parent_path() / name);
 }
 
+// A Wine prefix in `dir` made for `arch` ("win32" or "win64"), its registry's header as Wine
+// writes it, and named by WINEPREFIX.
+void UsePrefixFor(const fs::path& dir, const std::string& arch) {
+    const fs::path prefix = dir / "prefix";
+    fs::create_directories(prefix);
+    std::ofstream(prefix / "system.reg") << "WINE REGISTRY Version 2\n"
+                                            ";; All keys relative to \\\\Machine\n\n"
+                                            "#arch="
+                                         << arch << "\n\n[Software\\\\Classes] 1700000000\n";
+    ::setenv("WINEPREFIX", prefix.c_str(), 1);
+}
+
+// The reason, "{dir}" in it standing for the test's folder.
+std::string ReasonIn(const fs::path& dir, std::string reason) {
+    const std::string mark = "{dir}";
+    if (const std::size_t at = reason.find(mark); at != std::string::npos)
+        reason.replace(at, mark.size(), dir.string());
+    return reason;
+}
+
 class ScriptNotice : public ScriptStart, public ::testing::WithParamInterface<NoticeCase> {};
 
 TEST_P(ScriptNotice, TellsWhyInAPlainMessageAndTheSaveStands) {
@@ -81,7 +101,7 @@ TEST_P(ScriptNotice, TellsWhyInAPlainMessageAndTheSaveStands) {
                                        "\" сохранён.\n\n"
                                        "Не удалось запустить \"" +
                                        (here / "command.bat").string() + "\". " +
-                                       GetParam().reason);
+                                       ReasonIn(dir_, GetParam().reason));
     EXPECT_EQ(ReadFile(here / "settings.xml"), Fixture("untouched.xml"));
     EXPECT_TRUE(AwaitStarts(dir_ / "wine.log", 0).empty());
     ASSERT_FALSE(form.IsDisposed());
@@ -144,6 +164,17 @@ const NoticeCase notices[] = {
      ShortenFolderByOneLetter,
      "Путь к файлу слишком длинный для Wine: по такому пути Wine файлы не запускает. Сократите "
      "путь: переименуйте папки покороче или перенесите папку выше."},
+    // 64-bit Windows programs do not run in a 32-bit prefix, and Wine says so only on a terminal.
+    {"ThirtyTwoBitPrefix",
+     [](const fs::path& dir) {
+         UsePrefixFor(dir, "win32");
+         WithWine(dir);
+     },
+     [](const fs::path& dir) { UsePrefixFor(dir, "win64"); },
+     "Префикс Wine \"{dir}/prefix\" 32-разрядный (WINEARCH=win32), а 64-разрядные программы "
+     "Windows, как korvo_settings.exe, в таком префиксе не запускаются. Создайте 64-разрядный "
+     "префикс, как это делают Proton и нынешний Wine (WINEPREFIX=<новая папка> wineboot), и "
+     "запускайте игру в нём."},
     // Neither Wine nor the desktop's opener on PATH; the folder W with Wine comes later.
     {"NoWine",
      [](const fs::path& dir) {

@@ -75,8 +75,10 @@ TEST_F(ScriptStart, WineRunsTheScriptByItsFullPathInItsOwnSessionWithoutAShell) 
 // a folder under it, which no relative or empty entry may reach.
 struct PathCase {
     const char* name;
-    const char* path; // W: a folder with wine, O: one with xdg-open; ":" and relative ones as given
-    const char* started; // "wine", "xdg-open", or "" for neither
+    // W: a folder with wine, S: one with wine64 alone (Debian's wine64 package without wine), O:
+    // one with xdg-open; ":" and relative ones as given.
+    const char* path;
+    const char* started; // "wine", "wine64", "xdg-open", or "" for none
 };
 
 void PrintTo(const PathCase& path_case, std::ostream* out) {
@@ -87,15 +89,15 @@ class ProgramLookup : public ScriptStart, public ::testing::WithParamInterface<P
 
 TEST_P(ProgramLookup, OnlyAbsolutePathEntriesAreSearched) {
     for (const fs::path& fakes : {dir_, dir_ / "bin", dir_ / "relative"})
-        for (const char* name : {"wine", "xdg-open"})
+        for (const char* name : {"wine", "wine64", "xdg-open"})
             WriteStandIn(fakes, name, dir_ / "fakes.log");
     WriteStandIn(dir_ / "W", "wine", dir_ / "wine.log");
+    WriteStandIn(dir_ / "S", "wine64", dir_ / "wine64.log");
     WriteStandIn(dir_ / "O", "xdg-open", dir_ / "opener.log");
     std::string path;
     for (const char* c = GetParam().path; *c; ++c)
-        path += *c == 'W'   ? (dir_ / "W").string()
-                : *c == 'O' ? (dir_ / "O").string()
-                            : std::string(1, *c);
+        path += *c == 'W' || *c == 'S' || *c == 'O' ? (dir_ / std::string(1, *c)).string()
+                                                    : std::string(1, *c);
     ::setenv("PATH", path.c_str(), 1);
 
     mainform form;
@@ -105,12 +107,16 @@ TEST_P(ProgramLookup, OnlyAbsolutePathEntriesAreSearched) {
 
     const std::string started = GetParam().started;
     const auto wine = AwaitStarts(dir_ / "wine.log", started == "wine" ? 1 : 0);
+    const auto wine64 = AwaitStarts(dir_ / "wine64.log", started == "wine64" ? 1 : 0);
     const auto opener = AwaitStarts(dir_ / "opener.log", started == "xdg-open" ? 1 : 0);
     EXPECT_TRUE(ReadStarts(dir_ / "fakes.log").empty());
-    if (started == "wine") {
-        ASSERT_EQ(wine.size(), 1u);
-        EXPECT_EQ(wine[0].arguments,
+    if (started == "wine" || started == "wine64") {
+        const auto& ran = started == "wine" ? wine : wine64;
+        ASSERT_EQ(ran.size(), 1u);
+        EXPECT_EQ(ran[0].arguments,
                   (std::vector<std::string>{"start", "/unix", (dir_ / "command.bat").string()}));
+        EXPECT_EQ(ran[0].cwd, dir_.string());
+        EXPECT_TRUE((started == "wine" ? wine64 : wine).empty());
         EXPECT_TRUE(opener.empty());
         EXPECT_FALSE(message.has_value());
     } else if (started == "xdg-open") {
@@ -120,9 +126,11 @@ TEST_P(ProgramLookup, OnlyAbsolutePathEntriesAreSearched) {
         EXPECT_EQ(opener[0].cwd, dir_.string());
         EXPECT_EQ(opener[0].session, opener[0].pid);
         EXPECT_TRUE(wine.empty());
+        EXPECT_TRUE(wine64.empty());
         EXPECT_FALSE(message.has_value());
     } else {
         EXPECT_TRUE(wine.empty());
+        EXPECT_TRUE(wine64.empty());
         EXPECT_TRUE(opener.empty());
         ASSERT_TRUE(message.has_value());
         EXPECT_EQ(message->text, "Файл \"" + (dir_ / "settings.xml").string() +
@@ -143,7 +151,12 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"EmptyEntriesAroundWine", "::W:", "wine"}, PathCase{"Empty", "", ""},
                       PathCase{"OnlyEmptyEntries", "::", ""},
                       PathCase{"OnlyRelativeEntries", "bin:relative:.:./bin", ""},
-                      PathCase{"NeitherInstalled", "/nonexistent:/", ""}),
+                      PathCase{"NeitherInstalled", "/nonexistent:/", ""},
+                      PathCase{"OnlyWine64", "S", "wine64"},
+                      // Wine's own command wherever it lies; wine64 only without it.
+                      PathCase{"Wine64BeforeWine", "S:W", "wine"},
+                      PathCase{"Wine64AfterTheOpener", "O:S", "wine64"},
+                      PathCase{"Wine64OnlyInRelativeEntries", "bin:relative:.:O", "xdg-open"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A Steam player runs the game under Proton, which brings its own Wine in

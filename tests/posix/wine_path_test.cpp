@@ -2,7 +2,7 @@
 // drives are links in dosdevices, drive_c is C: and "/" is Z:. Wine starts no file by a Windows
 // path longer than 259 characters, so that is the path whose length counts.
 
-#include "platform/posix/wine_environment.h"
+#include "platform/posix/wine_path.h"
 
 #include <gtest/gtest.h>
 

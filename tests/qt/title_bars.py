@@ -5,6 +5,14 @@ usage: title_bars.py find [SKIP_Y [HEIGHT]]
                                        top edge is not on row SKIP_Y (of HEIGHT, where given), or
                                        nothing
        title_bars.py boxes X Y W H     prints which boxes the bar shows: minimise maximise close
+       title_bars.py tint X Y W H      prints how many pixels of the icon square at the left end of
+                                       the bar "x y w h" have a colour (are not grey): none while
+                                       its window is inactive, when Qt greys the icon
+       title_bars.py kwin [SKIP_Y]     as find, for the bar KWin draws (Breeze's #eff0f1), and
+                                       leaving out a bar whose top is up to 2 rows off SKIP_Y
+       title_bars.py kwin_boxes X Y W H
+                                       prints each box of KWin's bar, from the left, as
+                                       "name:x:y" with the centre to press it at
 
 A bar is a run of at least 200 pixels of the desktop's window colour (Qt's default palette,
 #efefef), 16 to 60 rows high down its right end, where it ends in a line of one other colour. Only
@@ -18,6 +26,8 @@ import subprocess
 import sys
 
 BAR = bytes((0xEF, 0xEF, 0xEF))
+# The colour of Breeze's title bars as KWin draws them where no colour scheme names another.
+BREEZE = bytes((0xEF, 0xF0, 0xF1))
 
 
 def screen():
@@ -34,9 +44,10 @@ def pixel(raw, width, x, y):
     return raw[i:i + 3]
 
 
-def find(skip_y, bar_height):
+def find(skip_y, bar_height, colour=BAR, near=0):
     raw, width, height = screen()
-    for y in range(1, height):
+    BAR = colour
+    for y in range(height):
         row = raw[y * width * 3:(y + 1) * width * 3]
         start = 0
         while True:
@@ -61,12 +72,12 @@ def find(skip_y, bar_height):
                 top = h == bar_height - 1
             else:
                 # As high as a bar is (twice a line of text), not a run between words or a body.
-                top = pixel(raw, width, edge, y - 1) != BAR and 16 <= h <= 60
+                top = (y == 0 or pixel(raw, width, edge, y - 1) != BAR) and 16 <= h <= 60
             # Its bottom line is one colour, unlike a line of text.
             if top and y + h < height:
                 line = pixel(raw, width, edge, y + h)
                 top = all(pixel(raw, width, lx, y + h) == line for lx in range(end - 50, end))
-            if y != skip_y and top:
+            if abs(y - skip_y) > near and top:
                 print(x, y, end - x, h + 1)
                 return
             start = end * 3
@@ -92,7 +103,53 @@ def boxes(x, y, w, h):
     print(" ".join(shown))
 
 
-if sys.argv[1] == "find":
+def tint(x, y, w, h):
+    raw, width, _ = screen()
+    margin = h // 5
+    side = h - 2 * margin
+    coloured = 0
+    for px in range(x + margin, x + margin + side):
+        for py in range(y + margin, y + margin + side):
+            r, g, b = pixel(raw, width, px, py)
+            coloured += max(r, g, b) - min(r, g, b) > 24
+    print(coloured)
+
+
+def kwin_boxes(x, y, w, h):
+    """Breeze draws each box as a dark glyph on the bar: a chevron down (minimise), one up
+    (maximise), a cross (close). A glyph is a run of columns in the bar's right part with a pixel
+    darker than mid-grey, apart from the next by a gap; where its centre column's dark pixels lie
+    names it: at its bottom minimise, at its top maximise, in its middle close."""
+    raw, width, _ = screen()
+    dark = lambda px, py: sum(pixel(raw, width, px, py)) < 3 * 0x80
+    columns = [cx for cx in range(x + w - 150, x + w)
+               if any(dark(cx, cy) for cy in range(y + 2, y + h - 2))]
+    runs = []
+    for cx in columns:
+        if runs and cx - runs[-1][-1] <= 3:
+            runs[-1].append(cx)
+        else:
+            runs.append([cx])
+    shown = []
+    for run in runs:
+        rows = [cy for cx in run for cy in range(y + 2, y + h - 2) if dark(cx, cy)]
+        top, bottom = min(rows), max(rows)
+        centre = run[len(run) // 2]
+        middle = [cy for cy in range(top, bottom + 1) if dark(centre, cy)]
+        at = (sum(middle) / len(middle) - top) / max(1, bottom - top)
+        name = "minimise" if at > 0.7 else "maximise" if at < 0.3 else "close"
+        shown.append(f"{name}:{(run[0] + run[-1]) // 2}:{(top + bottom) // 2}")
+    print(" ".join(shown))
+
+
+if sys.argv[1] == "kwin":
+    # Breeze's bar of an inactive window begins a row lower than an active one's.
+    find(int(sys.argv[2]) if len(sys.argv) > 2 else -1, 0, BREEZE, 2)
+elif sys.argv[1] == "kwin_boxes":
+    kwin_boxes(*(int(a) for a in sys.argv[2:6]))
+elif sys.argv[1] == "tint":
+    tint(*(int(a) for a in sys.argv[2:6]))
+elif sys.argv[1] == "find":
     find(int(sys.argv[2]) if len(sys.argv) > 2 else -1, int(sys.argv[3]) if len(sys.argv) > 3 else 0)
 else:
     boxes(*(int(a) for a in sys.argv[2:6]))

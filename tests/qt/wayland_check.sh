@@ -3,13 +3,15 @@
 # display of the check's own, so that xdotool's input reaches it), with Qt's Wayland plugin: each
 # title bar shows the boxes its window has (the main window minimise and close, the dialogs close
 # alone), every box is pressed once, and after each press the program still runs and its window
-# still answers. Save, About, the error dialog and the notice about command.bat run there too.
+# still answers. The bar behaves as a desktop's: a box acts only where it was pressed and let go,
+# dragging the title moves the window, the bar of a window without the focus looks inactive,
+# Alt+F4 closes a window and Alt+Space opens its window menu. Save, About, the error dialog and the
+# notice about command.bat run there too.
 # usage: wayland_check.sh PROGRAM
 set -u
 program=$(realpath "$1")
-bars="python3 $(cd "$(dirname "$0")" && pwd)/title_bars.py"
-
 . "$(dirname "$0")/whole_program.sh"
+. "$(dirname "$0")/wayland_program.sh"
 
 korvo_needs Xvfb xdotool weston import xdpyinfo python3
 [ -f /usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so ] ||
@@ -36,49 +38,18 @@ done
 # every click would land a move's distance off. Outside weston's window first (the display is
 # wider and taller), so the first move in enters.
 xdotool mousemove 1020 760
-export WAYLAND_DISPLAY=korvo QT_QPA_PLATFORM=wayland
+export WAYLAND_DISPLAY=korvo
 
-# A bar as "x y width height", waited for as long as busy processors may need to show a window;
-# SKIP_Y leaves out a bar whose top is on that row, and HEIGHT, where given, is the bar's height
-# (the main window's: every bar has the same).
+# A bar as "x y width height", waited for; SKIP_Y leaves out a bar whose top is on that row, and
+# HEIGHT, where given, is the bar's height (the main window's: every bar has the same).
 bar() {
     xdotool mousemove 995 695 # weston draws the pointer into what the screenshot shows
-    began=$(date +%s)
-    while [ $(($(date +%s) - began)) -lt 30 ]; do
-        found=$($bars find "${1:--1}" ${2:-})
-        [ -n "$found" ] && { echo "$found"; return; }
-        sleep 0.5
-    done
-}
-# Presses box N of the bar "x y w h", counted from the right (0 is close).
-press() {
-    set -- $1 "$2"
-    margin=$(($4 / 5))
-    side=$(($4 - 2 * margin))
-    xdotool mousemove $(($1 + $3 - margin - $5 * (side + margin) - side / 2)) $(($2 + margin + side / 2)) \
-        click 1
-    sleep 1
-}
-running() {
-    kill -0 "$program_pid" 2>/dev/null || fail "the program ended after $1: $(cat "$work/program.log")"
-}
-keys() {
-    xdotool key --delay 100 "$@"
-    sleep 1
+    korvo_await $bars find "${1:--1}" ${2:-}
 }
 
 mkdir "$work/cwd"
 cd "$work/cwd" || fail "no working directory"
-# Sanitized, with ASan's runtime first (tests/support/keep_libraries_loaded.cpp says why); from
-# the check's own folder, as the loader splits the list at blanks.
-preload=
-if [ -n "${KORVO_KEEP_LIBRARIES_LOADED:-}" ]; then
-    cp "$KORVO_KEEP_LIBRARIES_LOADED" "$work/keep_libraries_loaded.so" ||
-        fail "no $KORVO_KEEP_LIBRARIES_LOADED"
-    preload="$(ldd "$program" | awk '/libasan/ { print $3 }') $work/keep_libraries_loaded.so"
-fi
-LD_PRELOAD=$preload "$program" >"$work/program.log" 2>&1 &
-program_pid=$!
+korvo_start_program "$program"
 
 main=$(bar)
 [ -n "$main" ] ||
@@ -87,6 +58,29 @@ main=$(bar)
 main_y=${main#* }
 main_y=${main_y%% *}
 height=${main##* }
+# The bar as a title bar: a box acts only where it was pressed and let go. Close pressed and let
+# go over the title, then pressed and let go over minimise: the window stays, neither closed nor
+# minimised.
+set -- $main
+slide "$(box_at "$main" 0)" "$(($1 + $3 / 3)) $(($2 + $4 / 2))"
+running "close pressed and let go over the title"
+[ "$(bar)" = "$main" ] || fail "the window went after close was let go over the title"
+slide "$(box_at "$main" 0)" "$(box_at "$main" 1)"
+running "close pressed and let go over minimise"
+[ "$(bar)" = "$main" ] || fail "the window went after close was let go over minimise"
+# Dragging the title by (+80, +50) moves the window by that.
+slide "$(($1 + $3 / 3)) $(($2 + $4 / 2))" "$(($1 + $3 / 3 + 80)) $(($2 + $4 / 2 + 50))"
+moved=$(bar)
+[ "$moved" = "$(($1 + 80)) $(($2 + 50)) $3 $4" ] || fail "the title dragged by (+80, +50) from $main: $moved"
+main=$moved
+main_y=${main#* }
+main_y=${main_y%% *}
+# A double-click on the title leaves the fixed window as it was.
+set -- $main
+xdotool mousemove $(($1 + $3 / 3)) $(($2 + $4 / 2)) click --repeat 2 --delay 100 1
+sleep 1
+[ "$(bar)" = "$main" ] || fail "a double-click on the title changed the window: $(bar)"
+
 # The keyboard goes where weston's focus is: a click on the window's blank left edge, below its
 # captions, gives it the window (xdotool's keys reach weston through its X window).
 set -- $main
@@ -98,9 +92,27 @@ keys Tab Tab Tab Tab Tab Tab Tab space
 about=$(bar "$main_y" "$height")
 [ -n "$about" ] || fail "About did not open"
 [ "$($bars boxes $about)" = "close" ] || fail "About's boxes: $($bars boxes $about)"
+# The main window's bar looks inactive while About has the focus, as a desktop's bars do: its
+# icon is greyed, and in colour again once About has gone.
+xdotool mousemove 995 695
+[ "$($bars tint $main)" -eq 0 ] || fail "the main window's bar looks active behind About"
 press "$about" 0
 running "About's close box"
 [ -z "$($bars find "$main_y" "$height")" ] || fail "About did not close"
+xdotool mousemove 995 695
+[ "$($bars tint $main)" -gt 0 ] || fail "the main window's bar looks inactive after About closed"
+# Alt+F4 closes a window as on a desktop: About again, which has the focus back on its button.
+keys space
+[ -n "$(bar "$main_y" "$height")" ] || fail "About did not open again"
+keys alt+F4
+running "Alt+F4 in About"
+[ -z "$($bars find "$main_y" "$height")" ] || fail "Alt+F4 did not close About"
+# Alt+Space opens the window menu, whose one item in About, «Закрыть», closes it.
+keys space
+[ -n "$(bar "$main_y" "$height")" ] || fail "About did not open a third time"
+keys alt+space Return
+running "About's window menu"
+[ -z "$($bars find "$main_y" "$height")" ] || fail "the window menu did not close About"
 
 # Save where settings.xml is a folder: the error dialog, closed by its close box, continues.
 mkdir settings.xml
@@ -141,15 +153,6 @@ running "the notice's Escape"
 
 # The main window's close box ends the program, with code 0.
 press "$main" 0
-tries=0
-while kill -0 "$program_pid" 2>/dev/null; do
-    tries=$((tries + 1))
-    [ "$tries" -lt 50 ] || fail "the close box did not end the program"
-    sleep 0.1
-done
-wait "$program_pid"
-status=$?
-program_pid=
-[ "$status" -eq 0 ] || fail "exit code $status: $(cat "$work/program.log")"
+korvo_await_end "the close box"
 grep -q "Protocol error" "$work/program.log" && fail "$(cat "$work/program.log")"
 echo "title bars: main window minimise close; About, error dialog, notice close; every box pressed"
