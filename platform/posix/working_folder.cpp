@@ -1,0 +1,54 @@
+#include "platform/posix/working_folder.h"
+
+#include <climits>
+#include <cstdlib>
+#include <string_view>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+// The working folder as the system tells it now, or "" where it cannot.
+std::string CurrentFolder() {
+    char* dir = ::getcwd(nullptr, 0);
+    if (!dir)
+        return {};
+    std::string cwd = dir;
+    std::free(dir);
+    return cwd;
+}
+
+// Read once, as the program starts: by the time a save fails, the share under the folder may be
+// gone, and the kernel then names the folder only from the share's own root.
+const std::string started_in = CurrentFolder();
+
+// What the kernel still knows of a folder getcwd cannot name: the path it had, less " (deleted)"
+// when it was removed; from the root of its own mount when that was unmounted under us.
+std::string LastKnownFolder() {
+    char link[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/cwd", link, sizeof link - 1);
+    std::string cwd = n > 0 ? std::string(link, static_cast<std::size_t>(n)) : ".";
+    constexpr std::string_view deleted = " (deleted)";
+    if (cwd.ends_with(deleted))
+        cwd.resize(cwd.size() - deleted.size());
+    return cwd;
+}
+
+} // namespace
+
+std::string WholeFolder(const std::string& seen, const std::string& started_in) {
+    if (started_in.empty() || seen.empty() || seen.front() != '/')
+        return seen;
+    if (seen == "/")
+        return started_in; // the share's own root
+    // `seen` starts with a slash, so an end of `started_in` equal to it is whole names.
+    const bool ends_so = started_in.ends_with(seen);
+    return ends_so ? started_in : seen;
+}
+
+std::string WorkingFolder() {
+    std::string cwd = CurrentFolder();
+    return cwd.empty() ? WholeFolder(LastKnownFolder(), started_in) : cwd;
+}
+
+} // namespace platform
