@@ -77,8 +77,8 @@ bool ReadLeftCopy(int folder, const std::string& copy, std::string& old) {
     const Descriptor file(
         ::openat(folder, copy.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat info {};
-    return file && ::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode) &&
-           info.st_nlink == 1 && info.st_uid == ::geteuid() && ReadAll(file.get(), old) == 0;
+    return file && ::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 &&
+           info.st_uid == ::geteuid() && ReadAll(file.get(), old) == 0;
 }
 
 // The bytes a failed write puts back. A copy left by a killed save holds them: the file may have
