@@ -4,6 +4,7 @@
 #include "platform/retries.h"
 #include "platform/texts.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/linked_file.h"
 #include "platform/win32/reasons.h"
 #include "platform/win32/rights.h"
 #include "platform/win32/save_failure.h"
@@ -172,6 +173,9 @@ void ReplaceFile(const std::string& path, std::string_view content) {
     RefuseSystemFolders(target, shown);
 
     const DWORD attributes = KeptAttributes(CheckTarget(target, shown));
+    // A move would leave the file's other names (the game's own, say) with the old bytes.
+    if (old.exists && HasOtherNames(target))
+        return WriteLinkedFile(target, content, shown);
 
     RemoveAbandonedTemporaries(target);
     TemporaryFile temporary;
