@@ -35,12 +35,14 @@ KORVO_PACKAGE_PACKAGES="$KORVO_RUN_PACKAGES dpkg-dev file git zip binutils xz-ut
 # (the kernel's vfat, exfat and ntfs3 may be missing where the suite runs): fusefat with mkfs.fat
 # from dosfstools, exfat-fuse with exfatprogs' mkfs.exfat, ntfs-3g (mkntfs is in it), and fuse3
 # for fusermount3, which unmounts them again.
+# sshfs and openssh-server: the game folder on a share, sshfs to a private sshd of the test's own
+# on 127.0.0.1, whose connection a test cuts under the running program.
 KORVO_TEST_PACKAGES="$KORVO_PACKAGE_PACKAGES libgtest-dev googletest strace util-linux acl attr e2fsprogs clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick xfonts-base libx11-dev icoutils
   dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 wine wine64 fonts-wine
   desktop-file-utils appstream unzip lintian man-db diffoscope-minimal python3-xlib xclip
   fonts-dejavu-extra lld fusefat dosfstools exfat-fuse exfatprogs ntfs-3g fuse3
-  weston qt6-wayland qt6ct qt6-gtk-platformtheme"
+  weston qt6-wayland qt6ct qt6-gtk-platformtheme sshfs openssh-server"
 
 korvo_install() {
     local missing=()

@@ -49,6 +49,8 @@ std::string Reason(int error) {
         return "Операция не поддерживается";
     case EINVAL:
         return "Недопустимый аргумент";
+    case ENOTCONN: // the share's connection lost; the other network reasons join it
+        return "Связь с сетевой папкой потеряна. Подключите её снова и сохраните ещё раз";
     case EAGAIN:
     case ENOMEM:
         return "Системе не хватает памяти или процессов";

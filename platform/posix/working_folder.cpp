@@ -34,17 +34,19 @@ std::string LastKnownFolder() {
     return cwd;
 }
 
-} // namespace
-
-std::string WholeFolder(const std::string& seen, const std::string& started_in) {
-    if (started_in.empty() || seen.empty() || seen.front() != '/')
+// Of the kernel's last word on a folder that can no longer be reached, `seen` (its path from the
+// root of a share unmounted under the program, say "/Korvo/gone"), the folder the program was
+// started in where that ends so ("/mnt/nas3/Korvo/gone"); else `seen` as it is.
+std::string WholeFolder(const std::string& seen, const std::string& start) {
+    if (start.empty() || seen.empty() || seen.front() != '/')
         return seen;
     if (seen == "/")
-        return started_in; // the share's own root
-    // `seen` starts with a slash, so an end of `started_in` equal to it is whole names.
-    const bool ends_so = started_in.ends_with(seen);
-    return ends_so ? started_in : seen;
+        return start; // the share's own root
+    // `seen` starts with a slash, so an end of `start` equal to it is whole names.
+    return start.ends_with(seen) ? start : seen;
 }
+
+} // namespace
 
 std::string WorkingFolder() {
     std::string cwd = CurrentFolder();

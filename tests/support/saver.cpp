@@ -1,8 +1,9 @@
-// The Save button's work for the shell tests under Wine, in two forms:
-//   saver.exe wait            says "ready", waits for a line on standard input, then saves the
+// The Save button's work for the tests that change the folder under a running program, on both
+// platforms, in two forms:
+//   saver wait                says "ready", waits for a line on standard input, then saves the
 //                             untouched window's choices and starts command.bat, so that a test
 //                             can change the folder under a program already running in it;
-//   saver.exe loop N t1..t6   saves the six texts N times over, without the script, so that two
+//   saver loop N t1..t6       saves the six texts N times over, without the script, so that two
 //                             copies can race a reader without paying for a cmd start each time.
 // A failed save prints its message and exits 1. Texts are ASCII: a Windows program's argv comes
 // in the ANSI code page.
@@ -36,6 +37,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    std::fprintf(stderr, "usage: saver.exe wait | saver.exe loop N t1 t2 t3 t4 t5 t6\n");
+    std::fprintf(stderr, "usage: saver wait | saver loop N t1 t2 t3 t4 t5 t6\n");
     return 2;
 }
