@@ -6,10 +6,14 @@
 # game's file: the save reaches both names, which stay one file; a write cut off by a file-size
 # limit leaves both names with the old bytes and nothing beside them. A case that cannot set up
 # its mount fails.
-# Usage: mounted_folders.sh save_probe.exe fixtures-folder   (in test-windows.sh's Wine)
+# The share cut under the exe running in a folder on it (its server's connection killed, sshfs then
+# gone and the share unmounted): the save is refused naming the whole folder, and the file is as
+# it was when the share comes back.
+# Usage: mounted_folders.sh save_probe.exe saver.exe fixtures-folder   (in test-windows.sh's Wine)
 set -u
 probe=$1
-fixtures=$2
+saver=$2
+fixtures=$3
 [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX/drive_c" ] || { echo "FAIL: no Wine prefix"; exit 1; }
 # The limit below must not reach the wineserver: have one running before it.
 wineserver -p 2>/dev/null
@@ -85,12 +89,46 @@ for _ in $(seq 200); do
     grep -q listening "$root/sshd.log" && break
     sleep 0.05
 done
-sshfs -o "IdentityFile=$keys/client_key,BatchMode=yes,StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,port=$port" \
-    "root@127.0.0.1:$root/server/nas3" "$root/nas3" || fail "cannot mount sshfs: $(cat "$root/sshd.log")"
+mount_share() {
+    sshfs -o "IdentityFile=$keys/client_key,BatchMode=yes,StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,port=$port" \
+        "root@127.0.0.1:$root/server/nas3" "$root/nas3" || fail "cannot mount sshfs: $(cat "$root/sshd.log")"
+}
+mount_share
 if mountpoint -q "$root/nas3"; then
     saves_twice "$root/nas3/Korvo" "$root/server/nas3/Korvo"
-    fusermount -u "$root/nas3" || fail "cannot unmount sshfs"
 fi
+
+case=ShareCutUnderTheRunningProgram
+mkfifo "$root/saver.in" || fail "no fifo"
+(cd "$root/nas3/Korvo" && exec wine "$saver" wait <"$root/saver.in" >"$root/saver.out" 2>&1) &
+saver_pid=$!
+exec 3>"$root/saver.in"
+for _ in $(seq 600); do
+    grep -q ready "$root/saver.out" 2>/dev/null && break
+    sleep 0.1
+done
+grep -q ready "$root/saver.out" || fail "the saver did not start: $(cat "$root/saver.out")"
+# The server's side of the connection ends; sshfs goes with it and unmounts the share.
+pkill -KILL -P "$sshd_pid"
+for _ in $(seq 200); do
+    mountpoint -q "$root/nas3" || break
+    sleep 0.05
+done
+mountpoint -q "$root/nas3" && fail "the share is still mounted"
+echo >&3
+exec 3>&-
+wait "$saver_pid"
+rc=$?
+err=$(tr -d '\r' <"$root/saver.out")
+[ "$rc" -eq 1 ] || fail "exit code $rc, not 1: $err"
+grep -qF "Не удалось сохранить файл \"C:\\$name\\nas3\\Korvo\\settings.xml\": " <<<"$err" ||
+    fail "message: $err"
+grep -qE 'settings\.xml": [^ ]' <<<"$err" || fail "no reason: $err"
+mount_share
+cmp -s "$root/nas3/Korvo/settings.xml" "$fixtures/untouched.xml" || fail "the file changed"
+[ "$(listing "$root/nas3/Korvo")" = "settings.xml " ] || fail "left behind: $(listing "$root/nas3/Korvo")"
+echo "$case: $(grep -F settings.xml <<<"$err")"
+fusermount -u "$root/nas3" || fail "cannot unmount sshfs"
 
 case=OverlayWithTheOldFileBelow
 mkdir -p "$root/lower/Korvo" "$root/upper" "$root/overlay-work" "$root/merged"
