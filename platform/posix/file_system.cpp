@@ -79,6 +79,7 @@ std::string FullPath(const std::string& path) {
 }
 
 void ReplaceFile(const std::string& path, std::string_view content) {
+    ReenterCutOffFolder();
     const std::string shown = FullPath(path);
     const IgnoreFileSizeSignal ignore_file_size_signal;
 

@@ -22,13 +22,18 @@ std::string CurrentFolder() {
 // gone, and the kernel then names the folder only from the share's own root.
 const std::string started_in = CurrentFolder();
 
-// What the kernel still knows of a folder getcwd cannot name: the path it had, less " (deleted)"
+constexpr std::string_view deleted = " (deleted)";
+
+// What the kernel still knows of a folder getcwd cannot name: the path it had, with " (deleted)"
 // when it was removed; from the root of its own mount when that was unmounted under us.
-std::string LastKnownFolder() {
+std::string KernelsFolder() {
     char link[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/cwd", link, sizeof link - 1);
-    std::string cwd = n > 0 ? std::string(link, static_cast<std::size_t>(n)) : ".";
-    constexpr std::string_view deleted = " (deleted)";
+    return n > 0 ? std::string(link, static_cast<std::size_t>(n)) : ".";
+}
+
+std::string LastKnownFolder() {
+    std::string cwd = KernelsFolder();
     if (cwd.ends_with(deleted))
         cwd.resize(cwd.size() - deleted.size());
     return cwd;
@@ -47,6 +52,18 @@ std::string WholeFolder(const std::string& seen, const std::string& start) {
 }
 
 } // namespace
+
+bool ReenterCutOffFolder() {
+    if (started_in.empty() || !CurrentFolder().empty())
+        return false;
+    const std::string seen = KernelsFolder();
+    // A removed folder stays removed: whatever has its name now is another folder.
+    if (seen.ends_with(deleted) || seen == started_in ||
+        WholeFolder(seen, started_in) != started_in)
+        return false;
+    // Not back yet: the program stays where it is, and the save says the share is lost.
+    return ::chdir(started_in.c_str()) == 0;
+}
 
 std::string WorkingFolder() {
     std::string cwd = CurrentFolder();

@@ -3,7 +3,7 @@
 // copy does. When the share is cut under the running program (its server's connection killed,
 // sshfs then gone and unmounted, or sshfs itself killed), the message names the whole folder the
 // program was started in and says the network folder was lost; the old file is there when the
-// share comes back.
+// share comes back, and the same program then saves there.
 
 #include "tests/posix/save_fixture.h"
 
@@ -254,7 +254,7 @@ void PrintTo(const ShareCut& c, std::ostream* os) {
 
 class CutShare : public MountedFolder, public ::testing::WithParamInterface<ShareCut> {};
 
-TEST_P(CutShare, NamesTheWholeFolderAndTheLostNetworkAndKeepsTheOldFile) {
+TEST_P(CutShare, NamesTheWholeFolderKeepsTheOldFileAndSavesOnceItIsBack) {
     ASSERT_NO_FATAL_FAILURE(StartServer());
     ASSERT_NO_FATAL_FAILURE(MountShare());
     work_ = share_ / "Korvo" / player;
@@ -278,22 +278,28 @@ TEST_P(CutShare, NamesTheWholeFolderAndTheLostNetworkAndKeepsTheOldFile) {
     GetParam().cut(*this);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(::write(to_saver[1], "\n", 1), 1);
-    ::close(to_saver[1]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    const std::string refused =
+        "ready\nНе удалось сохранить файл \"" + (work_ / "settings.xml").string() +
+        "\": Связь с сетевой папкой потеряна. Подключите её снова и сохраните ещё раз.\n";
+    EXPECT_TRUE(AwaitThat([&] { return ReadFile(log).size() >= refused.size(); }));
+    EXPECT_EQ(ReadFile(log), refused);
 
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(ReadFile(log), "ready\nНе удалось сохранить файл \"" +
-                                 (work_ / "settings.xml").string() +
-                                 "\": Связь с сетевой папкой потеряна. Подключите её снова и "
-                                 "сохраните ещё раз.\n");
-    // The share back, as the player connects it again.
+    // The share back, as the player connects it again: the old file is there, and the same
+    // program saves there when told to again.
     if (Mounted(share_))
         Must({"fusermount", "-u", "-z", share_.string()});
     if (sshfs_ > 0 && ::waitpid(sshfs_, nullptr, 0) == sshfs_)
         sshfs_ = -1;
     ASSERT_NO_FATAL_FAILURE(MountShare());
     EXPECT_EQ(ReadFile(work_ / "settings.xml"), old_content);
+    EXPECT_EQ(Listing(work_), std::set<std::string>{"settings.xml"});
+    EXPECT_EQ(::write(to_saver[1], "\n", 1), 1);
+    ::close(to_saver[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(log);
+    EXPECT_EQ(ReadFile(work_ / "settings.xml"),
+              ReadFile(fs::path(KORVO_FIXTURES) / "untouched.xml"));
     EXPECT_EQ(Listing(work_), std::set<std::string>{"settings.xml"});
 }
 

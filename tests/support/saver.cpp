@@ -1,8 +1,10 @@
 // The Save button's work for the tests that change the folder under a running program, on both
 // platforms, in two forms:
-//   saver wait                says "ready", waits for a line on standard input, then saves the
+//   saver wait                says "ready", then for each line on standard input saves the
 //                             untouched window's choices and starts command.bat, so that a test
-//                             can change the folder under a program already running in it;
+//                             can change the folder under a program already running in it, and
+//                             save again in the same program; at the end of the input it exits
+//                             with the last save's code;
 //   saver loop N t1..t6       saves the six texts N times over, without the script, so that two
 //                             copies can race a reader without paying for a cmd start each time.
 // A failed save prints its message and exits 1. Texts are ASCII: a Windows program's argv comes
@@ -14,18 +16,33 @@
 #include <cstring>
 #include <exception>
 
+namespace {
+
+// A failed save says why, as the window would, and the program goes on.
+int SaveAsTheWindowDoes() {
+    try {
+        Korvo_settings::write_settings_file({"...", "...", "...", "...", "Откл.", "..."});
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        std::fflush(stderr);
+        return 1;
+    }
+    Korvo_settings::start_companion_script();
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     using namespace Korvo_settings;
     try {
         if (argc == 2 && std::strcmp(argv[1], "wait") == 0) {
             std::printf("ready\n");
             std::fflush(stdout);
-            char line[16];
-            if (!std::fgets(line, sizeof line, stdin))
-                return 2;
-            write_settings_file({"...", "...", "...", "...", "Откл.", "..."});
-            start_companion_script();
-            return 0;
+            int code = 2; // no line at all
+            for (char line[16]; std::fgets(line, sizeof line, stdin);)
+                code = SaveAsTheWindowDoes();
+            return code;
         }
         if (argc == 9 && std::strcmp(argv[1], "loop") == 0) {
             const SelectorTexts texts{argv[3], argv[4], argv[5], argv[6], argv[7], argv[8]};

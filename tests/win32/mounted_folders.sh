@@ -7,8 +7,8 @@
 # limit leaves both names with the old bytes and nothing beside them. A case that cannot set up
 # its mount fails.
 # The share cut under the exe running in a folder on it (its server's connection killed, sshfs then
-# gone and the share unmounted): the save is refused naming the whole folder, and the file is as
-# it was when the share comes back.
+# gone and the share unmounted): the save is refused naming the whole folder, the file is as it was
+# when the share comes back, and the same program then saves there.
 # Usage: mounted_folders.sh save_probe.exe saver.exe fixtures-folder   (in test-windows.sh's Wine)
 set -u
 probe=$1
@@ -99,6 +99,7 @@ if mountpoint -q "$root/nas3"; then
 fi
 
 case=ShareCutUnderTheRunningProgram
+cp "$root/old" "$root/nas3/Korvo/settings.xml"
 mkfifo "$root/saver.in" || fail "no fifo"
 (cd "$root/nas3/Korvo" && exec wine "$saver" wait <"$root/saver.in" >"$root/saver.out" 2>&1) &
 saver_pid=$!
@@ -116,18 +117,27 @@ for _ in $(seq 200); do
 done
 mountpoint -q "$root/nas3" && fail "the share is still mounted"
 echo >&3
-exec 3>&-
-wait "$saver_pid"
-rc=$?
+for _ in $(seq 600); do
+    grep -q settings.xml "$root/saver.out" && break
+    sleep 0.1
+done
 err=$(tr -d '\r' <"$root/saver.out")
-[ "$rc" -eq 1 ] || fail "exit code $rc, not 1: $err"
 grep -qF "Не удалось сохранить файл \"C:\\$name\\nas3\\Korvo\\settings.xml\": " <<<"$err" ||
     fail "message: $err"
 grep -qE 'settings\.xml": [^ ]' <<<"$err" || fail "no reason: $err"
-mount_share
-cmp -s "$root/nas3/Korvo/settings.xml" "$fixtures/untouched.xml" || fail "the file changed"
+# The share back, as the player connects it again: the old file is there, and the same program
+# saves there when told to again. sshfs stays running: it must not hold the saver's input open.
+mount_share 3>&-
+cmp -s "$root/nas3/Korvo/settings.xml" "$root/old" || fail "the file changed"
 [ "$(listing "$root/nas3/Korvo")" = "settings.xml " ] || fail "left behind: $(listing "$root/nas3/Korvo")"
-echo "$case: $(grep -F settings.xml <<<"$err")"
+echo >&3
+exec 3>&-
+wait "$saver_pid"
+rc=$?
+[ "$rc" -eq 0 ] || fail "the save once the share was back: exit $rc: $(cat "$root/saver.out")"
+cmp -s "$root/nas3/Korvo/settings.xml" "$fixtures/untouched.xml" || fail "not saved once back"
+[ "$(listing "$root/nas3/Korvo")" = "settings.xml " ] || fail "left behind: $(listing "$root/nas3/Korvo")"
+echo "$case: $(grep -F settings.xml <<<"$err"); then saved"
 fusermount -u "$root/nas3" || fail "cannot unmount sshfs"
 
 case=OverlayWithTheOldFileBelow
