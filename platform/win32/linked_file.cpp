@@ -8,6 +8,7 @@
 #include "platform/win32/temporary_file.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace platform {
 namespace {
@@ -89,15 +90,48 @@ FileHandle OpenForWriting(const std::wstring& target, const std::string& shown) 
     }
 }
 
+PSID OwnerIn(const FileRights& rights) {
+    PSID owner = nullptr;
+    BOOL defaulted = FALSE;
+    auto* descriptor = const_cast<BYTE*>(rights.descriptor.data());
+    return ::GetSecurityDescriptorOwner(descriptor, &owner, &defaulted) ? owner : nullptr;
+}
+
+// Whether `sid` is the saver's, or the owner his new files get (an administrator's group).
+bool TheSaversOwn(PSID sid) {
+    HANDLE opened = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &opened))
+        return false;
+    const std::unique_ptr<void, decltype(&::CloseHandle)> token(opened, &::CloseHandle);
+    alignas(TOKEN_USER) BYTE buffer[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
+    DWORD size = 0;
+    if (::GetTokenInformation(opened, TokenUser, buffer, sizeof buffer, &size) &&
+        ::EqualSid(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, sid))
+        return true;
+    return ::GetTokenInformation(opened, TokenOwner, buffer, sizeof buffer, &size) &&
+           ::EqualSid(reinterpret_cast<TOKEN_OWNER*>(buffer)->Owner, sid);
+}
+
+// The copy is the saver's own or the old file's owner's, whom the save gives it where it may;
+// never one another user planted in a shared folder for the save to write into the file.
+bool OwnedAsOurs(HANDLE copy, HANDLE file) {
+    FileRights copy_rights, file_rights;
+    if (ReadRights(copy, copy_rights) != 0 || ReadRights(file, file_rights) != 0)
+        return false;
+    const PSID owner = OwnerIn(copy_rights);
+    const PSID file_owner = OwnerIn(file_rights);
+    return owner && ((file_owner && ::EqualSid(owner, file_owner)) || TheSaversOwn(owner));
+}
+
 // The copy a killed save left: a plain file with one name, not a link nor a folder.
-bool ReadLeftCopy(const std::wstring& copy, std::string& old) {
-    const FileHandle file(::CreateFileW(copy.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+bool ReadLeftCopy(const std::wstring& copy, HANDLE file, std::string& old) {
+    const FileHandle left(::CreateFileW(copy.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                         OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     BY_HANDLE_FILE_INFORMATION info{};
     constexpr DWORD not_plain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
-    return file && ::GetFileInformationByHandle(file.get(), &info) &&
+    return left && ::GetFileInformationByHandle(left.get(), &info) &&
            (info.dwFileAttributes & not_plain) == 0 && info.nNumberOfLinks == 1 &&
-           ReadAll(file.get(), old) == 0;
+           OwnedAsOurs(left.get(), file) && ReadAll(left.get(), old) == 0;
 }
 
 // The bytes a failed write puts back. A copy left by a killed save holds them: the file may have
@@ -107,7 +141,7 @@ bool ReadLeftCopy(const std::wstring& copy, std::string& old) {
 std::string KeepOldBytes(const std::wstring& target, HANDLE file, const std::string& shown) {
     std::string old;
     const std::wstring copy = target + copy_mark;
-    if (ReadLeftCopy(copy, old))
+    if (ReadLeftCopy(copy, file, old))
         return old;
     if (const DWORD error = ReadAll(file, old))
         Fail(shown, error);

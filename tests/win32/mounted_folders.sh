@@ -4,8 +4,8 @@
 # lower layer, which stays as it was), a bind mount: the first save makes settings.xml, the second
 # replaces it, both byte for byte, nothing left beside. And a settings.xml hard-linked (ln) to the
 # game's file: the save reaches both names, which stay one file; a write cut off by a file-size
-# limit leaves both names with the old bytes and nothing beside them. A case that cannot set up
-# its mount fails.
+# limit leaves both names with the old bytes and nothing beside them, the bytes of a copy a killed
+# save left when there is one of the saver's own. A case that cannot set up its mount fails.
 # The share cut under the exe running in a folder on it (its server's connection killed, sshfs then
 # gone and the share unmounted): the save is refused naming the whole folder, the file is as it was
 # when the share comes back, and the same program then saves there.
@@ -194,6 +194,23 @@ grep -qF "Не удалось сохранить файл \"C:\\$name\\Korvo\\se
 grep -qE 'settings\.xml": [^ ]' <<<"$err" || fail "no reason: $err"
 both_names "$root/old"
 echo "$case: $err"
+
+# A copy of the old bytes left beside a cut-off file by a killed save: a save that fails too puts
+# the copy's bytes back. One that another user put there (Wine shows it as another owner's) is
+# never taken for it: the file's own bytes are put back.
+printf '<the player\x27s own sett' >"$root/cut"
+for row in "LeftCopyPutBack|0|$root/old" "PlantedCopyNotTaken|4242|$root/cut"; do
+    IFS='|' read -r which owner expected <<<"$row"
+    linked "$which"
+    cp "$root/cut" "$root/Korvo/settings.xml"
+    cp "$root/old" "$root/Korvo/settings.xml.korvo_settings-old"
+    chown "$owner:$owner" "$root/Korvo/settings.xml.korvo_settings-old"
+    err=$( (cd "$root/Korvo" && trap '' XFSZ && ulimit -f 2 && exec timeout 60 wine "$probe") 2>&1 >/dev/null)
+    rc=$?
+    [ "$rc" -eq 1 ] || fail "exit code $rc, not 1: $err"
+    both_names "$expected"
+    echo "$case: exit $rc"
+done
 
 [ "$failures" -eq 0 ] && echo "mounted folders under Wine: OK"
 exit $((failures > 0))
