@@ -57,8 +57,10 @@ bool ReenterCutOffFolder() {
     if (started_in.empty() || !CurrentFolder().empty())
         return false;
     const std::string seen = KernelsFolder();
-    // A removed folder stays removed: whatever has its name now is another folder.
-    if (seen.ends_with(deleted) || seen == started_in ||
+    // A removed folder stays removed: whatever has its name now is another folder. The share's
+    // own root is not gone back into either: its mount point is there whether the share is or
+    // not, and a save there without it would go to the disk under it.
+    if (seen.ends_with(deleted) || seen == started_in || seen == "/" ||
         WholeFolder(seen, started_in) != started_in)
         return false;
     // Not back yet: the program stays where it is, and the save says the share is lost.

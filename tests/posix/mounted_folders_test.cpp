@@ -283,6 +283,15 @@ TEST_P(CutShare, NamesTheWholeFolderKeepsTheOldFileAndSavesOnceItIsBack) {
         "\": Связь с сетевой папкой потеряна. Подключите её снова и сохраните ещё раз.\n";
     EXPECT_TRUE(AwaitThat([&] { return ReadFile(log).size() >= refused.size(); }));
     EXPECT_EQ(ReadFile(log), refused);
+    // Saved again before the share is back: refused alike, and nothing goes to the disk under
+    // the share's mount point.
+    if (!Mounted(share_)) {
+        EXPECT_EQ(::write(to_saver[1], "\n", 1), 1);
+        const std::string twice = refused + refused.substr(std::string("ready\n").size());
+        EXPECT_TRUE(AwaitThat([&] { return ReadFile(log).size() >= twice.size(); }));
+        EXPECT_EQ(ReadFile(log), twice);
+        EXPECT_TRUE(fs::is_empty(share_));
+    }
 
     // The share back, as the player connects it again: the old file is there, and the same
     // program saves there when told to again.
