@@ -39,13 +39,15 @@ KORVO_PACKAGE_PACKAGES="$KORVO_RUN_PACKAGES dpkg-dev file git zip binutils xz-ut
 # title bars from kwin-style-breeze, to check that the program draws none there; kwin-x11 is its
 # window manager on X11, where the fixed window must keep its size; mutter is GNOME's Wayland
 # desktop, which leaves the title bars to the program as weston does.
+# sshfs and openssh-server: the game folder on a share, sshfs to a private sshd of the test's own
+# on 127.0.0.1, whose connection a test cuts under the running program.
 KORVO_TEST_PACKAGES="$KORVO_PACKAGE_PACKAGES libgtest-dev googletest strace util-linux acl attr e2fsprogs clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick xfonts-base libx11-dev icoutils
   dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0 wine wine64 fonts-wine
   desktop-file-utils appstream unzip lintian man-db diffoscope-minimal python3-xlib xclip
   fonts-dejavu-extra lld fusefat dosfstools exfat-fuse exfatprogs ntfs-3g fuse3
   weston qt6-wayland qt6ct qt6-gtk-platformtheme kwin-wayland kwin-style-breeze
-  kwin-x11 mutter"
+  kwin-x11 mutter sshfs openssh-server"
 
 korvo_install() {
     local missing=()

@@ -61,6 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReasonCase{ERROR_FILENAME_EXCED_RANGE, "Слишком длинное имя файла"},
         ReasonCase{ERROR_NOT_READY, "Устройство не готово"},
         ReasonCase{ERROR_IO_DEVICE, "Ошибка ввода-вывода"},
+        ReasonCase{ERROR_WRITE_FAULT, "Ошибка ввода-вывода"},
+        ReasonCase{ERROR_READ_FAULT, "Ошибка ввода-вывода"},
         ReasonCase{ERROR_NETNAME_DELETED, network_lost},
         ReasonCase{ERROR_BAD_NETPATH, network_lost}, ReasonCase{ERROR_BAD_NET_NAME, network_lost},
         ReasonCase{ERROR_UNEXP_NET_ERR, network_lost},

@@ -1,14 +1,14 @@
 #include "platform/file_system.h"
 
+#include "platform/posix/linked_file.h"
 #include "platform/posix/path_walk.h"
 #include "platform/posix/rights.h"
 #include "platform/posix/save_failure.h"
 #include "platform/posix/temporary_file.h"
+#include "platform/posix/working_folder.h"
 
 #include <cerrno>
-#include <climits>
 #include <csignal>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,8 +19,6 @@
 
 namespace platform {
 namespace {
-
-constexpr mode_t owner_only = S_IRUSR | S_IWUSR;
 
 // A file-size limit would otherwise kill the whole program in the middle of a write; ignored, it
 // turns into a short write and EFBIG, which is reported like any other failed save.
@@ -71,23 +69,6 @@ void SyncFolder(int folder) {
         ::fsync(synced.get());
 }
 
-// The working folder, also when it was removed while the window was open: the kernel still knows
-// where it was, and that is the path the player needs to see.
-std::string WorkingFolder() {
-    if (char* dir = ::getcwd(nullptr, 0)) {
-        std::string cwd = dir;
-        std::free(dir);
-        return cwd;
-    }
-    char link[PATH_MAX];
-    ssize_t n = ::readlink("/proc/self/cwd", link, sizeof link - 1);
-    std::string cwd = n > 0 ? std::string(link, static_cast<std::size_t>(n)) : ".";
-    constexpr std::string_view deleted = " (deleted)";
-    if (cwd.ends_with(deleted))
-        cwd.resize(cwd.size() - deleted.size());
-    return cwd;
-}
-
 } // namespace
 
 std::string FullPath(const std::string& path) {
@@ -98,7 +79,9 @@ std::string FullPath(const std::string& path) {
 }
 
 void ReplaceFile(const std::string& path, std::string_view content) {
+    ReenterCutOffFolder();
     const std::string shown = FullPath(path);
+    const IgnoreFileSizeSignal ignore_file_size_signal;
 
     // A link to the player's real file (in the game's folder, say) stays a link: the file it
     // points to is the one replaced, through its folder opened once, so that nothing swapped in
@@ -108,6 +91,9 @@ void ReplaceFile(const std::string& path, std::string_view content) {
     Attributes attributes;
     if (exists) {
         CheckWritable(target, shown);
+        // A rename would leave the file's other names (the game's own, say) with the old bytes.
+        if (HasOtherNames(target))
+            return WriteLinkedFile(target, content, shown);
         attributes = ReadAttributes(target.file.get());
         // Held no longer: the old file's last reference then goes with the rename, as it would
         // without us, instead of after the folder's flush.
@@ -115,7 +101,6 @@ void ReplaceFile(const std::string& path, std::string_view content) {
     }
     const int folder = target.folder.get();
 
-    const IgnoreFileSizeSignal ignore_file_size_signal;
     RemoveAbandonedTemporaries(folder, target.name);
     // A first file is made as every other writer makes one: the kernel applies the umask and the
     // folder's default access list. One that replaces a file is its owner's alone until it has

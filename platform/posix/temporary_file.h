@@ -8,6 +8,7 @@
 #include "platform/posix/descriptor.h"
 
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace platform {
@@ -27,6 +28,9 @@ struct TemporaryFile {
 
 // Removes the temporary files of `name` in `folder` that no running save holds.
 void RemoveAbandonedTemporaries(int folder, const std::string& name);
+
+// The mode of a file that holds a player's bytes before it has their file's own rights.
+inline constexpr mode_t owner_only = S_IRUSR | S_IWUSR;
 
 // Creates and locks a new temporary file for `name` in `folder`, made with `mode` (less the umask,
 // or as the folder's default access list says). Throws SaveError naming `shown`.

@@ -5,6 +5,7 @@
 #include "platform/texts.h"
 #include "platform/win32/delete_right.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/linked_file.h"
 #include "platform/win32/paths.h"
 #include "platform/win32/reasons.h"
 #include "platform/win32/rights.h"
@@ -202,6 +203,9 @@ void ReplaceFile(const std::string& path, std::string_view content) {
     RefuseSystemFolders(target, shown, Reached::through_link);
 
     const DWORD attributes = KeptAttributes(CheckTarget(target, shown));
+    // A move would leave the file's other names (the game's own, say) with the old bytes.
+    if (old.exists && HasOtherNames(target))
+        return WriteLinkedFile(target, content, shown);
     RefuseUnreplaceable(old, shown);
 
     RemoveAbandonedTemporaries(target);

@@ -31,6 +31,8 @@ const Row rows[] = {
     {ERROR_FILE_TOO_LARGE, reasons::file_too_big},
     {ERROR_IO_DEVICE, reasons::input_output},
     {ERROR_CRC, reasons::input_output},
+    {ERROR_WRITE_FAULT, reasons::input_output},
+    {ERROR_READ_FAULT, reasons::input_output},
     {ERROR_GEN_FAILURE, reasons::input_output},
     {ERROR_NOT_READY, reasons::device_not_ready},
     {ERROR_FILE_NOT_FOUND, reasons::file_not_found},

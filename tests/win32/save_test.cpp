@@ -3,6 +3,8 @@
 // started by cmd.
 
 #include "platform/forms.h"
+#include "platform/win32/linked_file.h"
+#include "settings/save_command.h"
 #include "tests/support/read_file.h"
 #include "tests/win32/save_folder.h"
 #include "window/mainform.h"
@@ -167,5 +169,119 @@ TEST_F(WindowsSave, SaveWritesTheFileAndCmdRunsCommandBat) {
         ::Sleep(100);
     EXPECT_EQ(test_support::ReadFile(marker), "ran\r\n");
 }
+
+// A settings.xml hard-linked to the game's own file (`mklink /H`): the save changes the file both
+// names share, so the game's name gets the new 72 lines too and stays the same file; a write that
+// fails leaves both names with the old bytes and nothing beside them.
+class HardLinkedSave : public WindowsSave {
+protected:
+    void SetUp() override {
+        WindowsSave::SetUp();
+        game_ = root_ + L"\\Игра";
+        ::CreateDirectoryW(game_.c_str(), nullptr);
+        WriteBytes(game_ + L"\\settings.xml", old_bytes);
+        ASSERT_TRUE(
+            ::CreateHardLinkW(target_.c_str(), (game_ + L"\\settings.xml").c_str(), nullptr))
+            << ::GetLastError();
+        identity_ = Identity(target_);
+    }
+    // The file's volume and index, and how many names it has.
+    static BY_HANDLE_FILE_INFORMATION Identity(const std::wstring& path) {
+        BY_HANDLE_FILE_INFORMATION info{};
+        HANDLE file = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            ::GetFileInformationByHandle(file, &info);
+            ::CloseHandle(file);
+        }
+        return info;
+    }
+    void ExpectBothNames(const std::string& bytes) {
+        EXPECT_EQ(test_support::ReadFile(game_ + L"\\settings.xml"), bytes);
+        EXPECT_EQ(test_support::ReadFile(target_), bytes);
+        const BY_HANDLE_FILE_INFORMATION now = Identity(target_);
+        EXPECT_EQ(now.nFileIndexLow, identity_.nFileIndexLow) << "no longer the game's file";
+        EXPECT_EQ(now.nFileIndexHigh, identity_.nFileIndexHigh) << "no longer the game's file";
+        EXPECT_EQ(now.nNumberOfLinks, 2u);
+        EXPECT_EQ(FilesIn(game_), std::set<std::wstring>{L"settings.xml"});
+        EXPECT_EQ(FilesIn(folder_), std::set<std::wstring>{L"settings.xml"});
+    }
+
+    const std::string old_bytes = "<the player's own settings>\r\n";
+    std::wstring game_;
+    BY_HANDLE_FILE_INFORMATION identity_{};
+};
+
+TEST_F(HardLinkedSave, GivesTheGameItsNewSettings) {
+    Korvo_settings::write_settings_file({"...", "...", "...", "...", "Откл.", "..."});
+    ExpectBothNames(
+        test_support::ReadFile(platform::Widen(std::string(KORVO_FIXTURES) + "/untouched.xml")));
+}
+
+// A copy left by a save killed half-way, with the file cut off: the next save goes through.
+TEST_F(HardLinkedSave, FinishesWhatAKilledSaveLeft) {
+    WriteBytes(target_, "<the player's own sett");
+    WriteBytes(target_ + L".korvo_settings-old", old_bytes);
+    platform::ReplaceFile("settings.xml", "new\r\n");
+    ExpectBothNames("new\r\n");
+}
+
+// The disk that fills up, or fails, in the middle of the write, on Windows as under Wine: a write
+// of the test's own in place of WriteFile's, which writes what it is told to and then refuses.
+struct FailingWrite {
+    const char* name;
+    DWORD error;
+    DWORD bytes_first;  // written before it fails
+    bool killed_before; // a copy of the old bytes left beside a cut-off file
+    const char* reason; // the whole reason the player reads
+};
+
+constexpr const char* disk_full = "На устройстве не осталось свободного места: диск заполнен";
+
+void PrintTo(const FailingWrite& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const FailingWrite* failing_write = nullptr;
+
+BOOL WINAPI WriteThenFail(HANDLE file, LPCVOID data, DWORD size, LPDWORD written,
+                          LPOVERLAPPED overlapped) {
+    const DWORD first = std::min(size, failing_write->bytes_first);
+    if (first > 0 && !::WriteFile(file, data, first, written, overlapped))
+        return FALSE;
+    ::SetLastError(failing_write->error);
+    return FALSE;
+}
+
+class FailedLinkedWrite : public HardLinkedSave,
+                          public ::testing::WithParamInterface<FailingWrite> {};
+
+TEST_P(FailedLinkedWrite, LeavesBothNamesWithTheOldBytes) {
+    failing_write = &GetParam();
+    if (GetParam().killed_before) {
+        WriteBytes(target_, "<the player's own sett");
+        WriteBytes(target_ + L".korvo_settings-old", old_bytes);
+    }
+    const std::string shown = platform::Narrow(target_);
+    std::string message;
+    try {
+        platform::WriteLinkedFile(target_, std::string(5000, 'x'), shown, WriteThenFail);
+    } catch (const platform::Error& e) {
+        EXPECT_EQ(e.kind(), platform::Error::Kind::save_failed);
+        message = e.what();
+    }
+    EXPECT_EQ(message, "Не удалось сохранить файл \"" + shown + "\": " + GetParam().reason + ".");
+    ExpectBothNames(old_bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailedLinkedWrite,
+                         ::testing::Values(FailingWrite{"DiskFullHalfWay", ERROR_DISK_FULL, 4096,
+                                                        false, disk_full},
+                                           FailingWrite{"WriteFaultAtOnce", ERROR_WRITE_FAULT, 0,
+                                                        false, "Ошибка ввода-вывода"},
+                                           FailingWrite{"DiskFullAfterAKilledSave", ERROR_DISK_FULL,
+                                                        100, true, disk_full}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
