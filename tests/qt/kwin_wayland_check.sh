@@ -18,27 +18,13 @@ korvo_needs Xvfb xdotool kwin_wayland import xdpyinfo python3
     fail "Qt's Wayland plugin (qt6-wayland) is not installed"
 korvo_make_work
 korvo_display
-kwin_pid=
-korvo_more_cleanup() {
-    [ -n "$kwin_pid" ] && kill "$kwin_pid" 2>/dev/null
-}
-# KWin's settings and its runtime files in the check's own folders, not the home folder's.
-export XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config"
-mkdir -m 700 "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
 # Debian gives kwin_wayland a file capability (cap_sys_resource); a container whose bounding set
 # lacks it refuses to start such a file at all ("Operation not permitted"). A copy has none and
 # runs the same, with the limits it was given.
 cp "$(command -v kwin_wayland)" "$work/kwin_wayland" || fail "kwin_wayland could not be copied"
-"$work/kwin_wayland" --x11-display "$DISPLAY" --socket korvo --width 1000 --height 700 \
-    --no-lockscreen --no-global-shortcuts >"$work/kwin.log" 2>&1 &
-kwin_pid=$!
-tries=0
-until [ -S "$XDG_RUNTIME_DIR/korvo" ]; do
-    tries=$((tries + 1))
-    [ "$tries" -lt 100 ] || fail "KWin did not start: $(cat "$work/kwin.log")"
-    sleep 0.1
-done
-export WAYLAND_DISPLAY=korvo WAYLAND_DEBUG=client
+korvo_start_compositor kwin "$work/kwin_wayland" --x11-display "$DISPLAY" --socket korvo \
+    --width 1000 --height 700 --no-lockscreen --no-global-shortcuts
+export WAYLAND_DEBUG=client
 
 # KWin's bar of a window as "x y width height", waited for; SKIP_Y leaves out a bar whose top is
 # on that row.

@@ -17,30 +17,18 @@ korvo_needs Xvfb xdotool mutter dbus-daemon import xdpyinfo python3
     fail "Qt's Wayland plugin (qt6-wayland) is not installed"
 korvo_make_work
 korvo_display
-mutter_pid=
 bus_pid=
 korvo_more_cleanup() {
-    [ -n "$mutter_pid" ] && kill "$mutter_pid" 2>/dev/null
+    korvo_end_compositor
     [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
 }
-# Mutter's settings and runtime files in the check's own folders, and the session bus it wants,
-# one of the check's own, ended with it.
-export XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config"
-mkdir -m 700 "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
+# The session bus mutter wants, one of the check's own, ended with it.
 dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus" 4>"$work/bus.pid" ||
     fail "no session bus"
 bus_pid=$(cat "$work/bus.pid")
 DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus")
 export DBUS_SESSION_BUS_ADDRESS
-mutter --nested --wayland --no-x11 --wayland-display=korvo >"$work/mutter.log" 2>&1 &
-mutter_pid=$!
-tries=0
-until [ -S "$XDG_RUNTIME_DIR/korvo" ]; do
-    tries=$((tries + 1))
-    [ "$tries" -lt 100 ] || fail "mutter did not start: $(cat "$work/mutter.log")"
-    sleep 0.1
-done
-export WAYLAND_DISPLAY=korvo
+korvo_start_compositor mutter mutter --nested --wayland --no-x11 --wayland-display=korvo
 
 bar() {
     xdotool mousemove 1020 760
@@ -57,16 +45,7 @@ mkdir "$work/cwd"
 cd "$work/cwd" || fail "no working directory"
 korvo_start_program "$program"
 open_window
-set -- $main
-slide "$(box_at "$main" 0)" "$(($1 + $3 / 3)) $(($2 + $4 / 2))"
-running "close pressed and let go over the title"
-[ "$(bar)" = "$main" ] || fail "the window went after close was let go over the title"
-slide "$(($1 + $3 / 3)) $(($2 + $4 / 2))" "$(($1 + $3 / 3 + 80)) $(($2 + $4 / 2 + 50))"
-moved=$(bar)
-[ "$moved" = "$(($1 + 80)) $(($2 + 50)) $3 $4" ] || fail "the title dragged by (+80, +50) from $main: $moved"
-main=$moved
-main_y=${main#* }
-main_y=${main_y%% *}
+korvo_own_bar_is_a_title_bar
 
 # About from the keyboard, after a click on the window's blank left edge gives it the focus.
 set -- $main

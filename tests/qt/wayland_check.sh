@@ -18,27 +18,13 @@ korvo_needs Xvfb xdotool weston import xdpyinfo python3
     fail "Qt's Wayland plugin (qt6-wayland) is not installed"
 korvo_make_work
 korvo_display
-weston_pid=
-korvo_more_cleanup() {
-    [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null
-}
-export XDG_RUNTIME_DIR="$work/run"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-weston --backend=x11-backend.so --socket=korvo --width=1000 --height=700 --idle-time=0 \
-    >"$work/weston.log" 2>&1 &
-weston_pid=$!
-tries=0
-until [ -S "$XDG_RUNTIME_DIR/korvo" ]; do
-    tries=$((tries + 1))
-    [ "$tries" -lt 100 ] || fail "weston did not start: $(cat "$work/weston.log")"
-    sleep 0.1
-done
+korvo_start_compositor weston weston --backend=x11-backend.so --socket=korvo --width=1000 \
+    --height=700 --idle-time=0
 # weston's X11 backend moves its pointer by the X pointer's moves from where it last saw it enter
 # its window. A pointer that was over the window before weston watched for it never entered, and
 # every click would land a move's distance off. Outside weston's window first (the display is
 # wider and taller), so the first move in enters.
 xdotool mousemove 1020 760
-export WAYLAND_DISPLAY=korvo
 
 # A bar as "x y width height", waited for; SKIP_Y leaves out a bar whose top is on that row, and
 # HEIGHT, where given, is the bar's height (the main window's: every bar has the same).
@@ -58,23 +44,7 @@ main=$(bar)
 main_y=${main#* }
 main_y=${main_y%% *}
 height=${main##* }
-# The bar as a title bar: a box acts only where it was pressed and let go. Close pressed and let
-# go over the title, then pressed and let go over minimise: the window stays, neither closed nor
-# minimised.
-set -- $main
-slide "$(box_at "$main" 0)" "$(($1 + $3 / 3)) $(($2 + $4 / 2))"
-running "close pressed and let go over the title"
-[ "$(bar)" = "$main" ] || fail "the window went after close was let go over the title"
-slide "$(box_at "$main" 0)" "$(box_at "$main" 1)"
-running "close pressed and let go over minimise"
-[ "$(bar)" = "$main" ] || fail "the window went after close was let go over minimise"
-# Dragging the title by (+80, +50) moves the window by that.
-slide "$(($1 + $3 / 3)) $(($2 + $4 / 2))" "$(($1 + $3 / 3 + 80)) $(($2 + $4 / 2 + 50))"
-moved=$(bar)
-[ "$moved" = "$(($1 + 80)) $(($2 + 50)) $3 $4" ] || fail "the title dragged by (+80, +50) from $main: $moved"
-main=$moved
-main_y=${main#* }
-main_y=${main_y%% *}
+korvo_own_bar_is_a_title_bar
 # A double-click on the title leaves the fixed window as it was.
 set -- $main
 xdotool mousemove $(($1 + $3 / 3)) $(($2 + $4 / 2)) click --repeat 2 --delay 100 1

@@ -80,3 +80,53 @@ slide() {
     xdotool mouseup 1
     sleep 1
 }
+
+# korvo_start_compositor NAME COMMAND...: a Wayland compositor of the check's own, COMMAND, its
+# runtime and settings in the check's own folders (never the home folder's), serving the socket
+# "korvo" there, its output in $work/NAME.log; waited for up to ten seconds, and ended with the
+# check (a check with more to end calls korvo_end_compositor from its own korvo_more_cleanup).
+compositor_pid=
+korvo_end_compositor() {
+    [ -n "$compositor_pid" ] && kill "$compositor_pid" 2>/dev/null
+}
+korvo_more_cleanup() {
+    korvo_end_compositor
+}
+korvo_start_compositor() {
+    name=$1
+    shift
+    export XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config"
+    mkdir -m 700 "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
+    "$@" >"$work/$name.log" 2>&1 &
+    compositor_pid=$!
+    tries=0
+    until [ -S "$XDG_RUNTIME_DIR/korvo" ]; do
+        tries=$((tries + 1))
+        [ "$tries" -lt 100 ] || fail "$name did not start: $(cat "$work/$name.log")"
+        sleep 0.1
+    done
+    export WAYLAND_DISPLAY=korvo
+}
+
+# korvo_own_bar_is_a_title_bar: the program's own bar of the main window, $main, as a title bar.
+# A box acts only where it was pressed and let go: close pressed and let go over the title, then
+# over minimise, leaves the window neither closed nor minimised. Dragging the title by (+80, +50)
+# moves the window by that; $main and $main_y then say where it went.
+korvo_own_bar_is_a_title_bar() {
+    set -- $main
+    slide "$(box_at "$main" 0)" "$(($1 + $3 / 3)) $(($2 + $4 / 2))"
+    running "close pressed and let go over the title"
+    [ "$(bar)" = "$main" ] || fail "the window went after close was let go over the title"
+    slide "$(box_at "$main" 0)" "$(box_at "$main" 1)"
+    running "close pressed and let go over minimise"
+    # Off the lit box again, where a compositor that draws the pointer itself leaves it.
+    xdotool mousemove $(($1 + $3 / 3)) $(($2 + $4 / 2))
+    [ "$(bar)" = "$main" ] || fail "the window went after close was let go over minimise"
+    slide "$(($1 + $3 / 3)) $(($2 + $4 / 2))" "$(($1 + $3 / 3 + 80)) $(($2 + $4 / 2 + 50))"
+    moved=$(bar)
+    [ "$moved" = "$(($1 + 80)) $(($2 + 50)) $3 $4" ] ||
+        fail "the title dragged by (+80, +50) from $main: $moved"
+    main=$moved
+    main_y=${main#* }
+    main_y=${main_y%% *}
+}

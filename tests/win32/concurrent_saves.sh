@@ -8,9 +8,8 @@ set -u
 saver=$1
 fixtures=$2
 saves=$3
-[ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX/drive_c" ] || { echo "FAIL: no Wine prefix"; exit 1; }
-wineserver -p 2>/dev/null # exit 2: one is running already
-wine cmd /c exit >/dev/null 2>&1 || { echo "FAIL: Wine does not start"; exit 1; }
+. "$(dirname "${BASH_SOURCE[0]}")/wine_cases.sh"
+korvo_wine_ready
 
 root="$WINEPREFIX/drive_c/korvo-load-$$"
 trap 'rm -rf "$root"' EXIT

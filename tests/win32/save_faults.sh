@@ -16,17 +16,8 @@ probe=$1
 saver=$2
 fixtures=$3
 kill_in_save=$4
-[ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX/drive_c" ] || { echo "FAIL: no Wine prefix"; exit 1; }
-# The limit below must not reach the wineserver: have one running before it (exit 2 means one
-# already is).
-wineserver -p 2>/dev/null
-wine cmd /c exit >/dev/null 2>&1 || { echo "FAIL: Wine does not start"; exit 1; }
-
-failures=0
-fail() {
-    echo "FAIL [$case]: $*"
-    failures=$((failures + 1))
-}
+. "$(dirname "${BASH_SOURCE[0]}")/wine_cases.sh"
+korvo_wine_ready
 
 name="korvo-faults-$$"
 root="$WINEPREFIX/drive_c/$name"

@@ -12,15 +12,8 @@ set -u
 probe=$1
 rights=$2
 fixtures=$3
-[ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX/drive_c" ] || { echo "FAIL: no Wine prefix"; exit 1; }
-wineserver -p 2>/dev/null
-wine cmd /c exit >/dev/null 2>&1 || { echo "FAIL: Wine does not start"; exit 1; }
-
-failures=0
-fail() {
-    echo "FAIL [$case]: $*"
-    failures=$((failures + 1))
-}
+. "$(dirname "${BASH_SOURCE[0]}")/wine_cases.sh"
+korvo_wine_ready
 
 name="korvo-rights-$$"
 root="$WINEPREFIX/drive_c/$name"
