@@ -13,6 +13,8 @@ usage: title_bars.py find [SKIP_Y [HEIGHT]]
        title_bars.py kwin_boxes X Y W H
                                        prints each box of KWin's bar, from the left, as
                                        "name:x:y" with the centre to press it at
+       title_bars.py weston_panel      prints "up" once weston's panel is drawn across the top of
+                                       its window (at the top left of the display), else nothing
 
 A bar is a run of at least 200 pixels of the desktop's window colour (Qt's default palette,
 #efefef), 16 to 60 rows high down its right end, where it ends in a line of one other colour. Only
@@ -142,7 +144,16 @@ def kwin_boxes(x, y, w, h):
     print(" ".join(shown))
 
 
-if sys.argv[1] == "kwin":
+def weston_panel():
+    """weston's panel is a dark band along the top of its output, over its lighter background."""
+    raw, width, _ = screen()
+    if all(max(pixel(raw, width, x, 16)) < 0x40 for x in range(100, 800, 10)):
+        print("up")
+
+
+if sys.argv[1] == "weston_panel":
+    weston_panel()
+elif sys.argv[1] == "kwin":
     # Breeze's bar of an inactive window begins a row lower than an active one's.
     find(int(sys.argv[2]) if len(sys.argv) > 2 else -1, 0, BREEZE, 2)
 elif sys.argv[1] == "kwin_boxes":

@@ -25,6 +25,9 @@ korvo_start_compositor weston weston --backend=x11-backend.so --socket=korvo --w
 # every click would land a move's distance off. Outside weston's window first (the display is
 # wider and taller), so the first move in enters.
 xdotool mousemove 1020 760
+# weston places a window below its panel only once the panel is there: a window mapped before it
+# (a busy machine starts weston's shell late) may lie with its title bar under the panel.
+[ -n "$(korvo_await $bars weston_panel)" ] || fail "weston's panel did not show: $(cat "$work/weston.log")"
 
 # A bar as "x y width height", waited for; SKIP_Y leaves out a bar whose top is on that row, and
 # HEIGHT, where given, is the bar's height (the main window's: every bar has the same).
