@@ -13,12 +13,11 @@ chcp 65001 >nul
 
 rem ===== ADJUST THIS LINE / IZMENITE ETU STROKU: the game's settings folder / papka nastroek igry
 set "GAME_FOLDER=%USERPROFILE%\Documents\Korvo"
-rem If the copy fails in Documents, Desktop or Pictures with Defender's Controlled folder
-rem access on: allow korvo_settings.exe there (Windows Security: Virus and threat protection,
-rem Ransomware protection, Allow an app through Controlled folder access), or point this line
-rem at a folder the game reads outside the protected ones.
-rem Esli kopirovanie v Dokumenty zapreshcheno (Kontroliruemyi dostup k papkam), razreshite
-rem korvo_settings.exe v "Bezopasnost Windows" ili ukazhite papku vne zashchishchennykh.
+rem If Defender's Controlled folder access blocks the copy into Documents (its notice names the
+rem program it blocked), allow that program in Windows Security: Virus and threat protection,
+rem Ransomware protection, Allow an app through Controlled folder access.
+rem Esli "Kontroliruemyi dostup k papkam" ne daet skopirovat fail v Dokumenty, razreshite
+rem programmu iz ego uvedomleniya v "Bezopasnost Windows".
 rem =====
 
 set "SOURCE=%~dp0settings.xml"
