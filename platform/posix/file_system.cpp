@@ -1,5 +1,6 @@
 #include "platform/file_system.h"
 
+#include "platform/posix/file_writing.h"
 #include "platform/posix/linked_file.h"
 #include "platform/posix/path_walk.h"
 #include "platform/posix/rights.h"
@@ -34,40 +35,6 @@ struct IgnoreFileSizeSignal {
     IgnoreFileSizeSignal& operator=(const IgnoreFileSizeSignal&) = delete;
     ~IgnoreFileSizeSignal() { ::sigaction(SIGXFSZ, &old, nullptr); }
 };
-
-// A short write is not an error to write(): a full disk or a file-size limit shows as a count
-// below what was asked, so every count is checked.
-void WriteAll(int fd, std::string_view content, const std::string& shown) {
-    const char* data = content.data();
-    std::size_t left = content.size();
-    while (left > 0) {
-        ssize_t written = ::write(fd, data, left);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            Fail(shown, errno);
-        }
-        if (written == 0)
-            Fail(shown, ENOSPC);
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-}
-
-// Puts the content on the disk before the rename makes it the file. A file system without a flush
-// (fsync's EINVAL: "cannot be synchronized") saves all the same, as it would for any other writer.
-void Flush(int fd, const std::string& shown) {
-    if (::fsync(fd) != 0 && errno != EINVAL && !NotSupportedHere(errno))
-        Fail(shown, errno);
-}
-
-// Makes the rename itself durable. The new file is already in place; a folder that cannot be
-// synced (some file systems refuse) does not undo the save.
-void SyncFolder(int folder) {
-    Descriptor synced(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (synced)
-        ::fsync(synced.get());
-}
 
 } // namespace
 
@@ -109,11 +76,14 @@ void ReplaceFile(const std::string& path, std::string_view content) {
     CreateTemporary(temporary, folder, target.name, exists ? owner_only : read_write_for_all,
                     shown);
     const int fd = temporary.file.get();
-    WriteAll(fd, content, shown);
+    if (const int error = WriteFromStart(fd, content))
+        Fail(shown, error);
 
     if (exists)
         SetMode(fd, KeepRights(fd, target.info, attributes), shown);
-    Flush(fd, shown);
+    // On the disk before the rename makes it the file.
+    if (const int error = FlushFile(fd))
+        Fail(shown, error);
 
     if (::renameat(folder, temporary.name.c_str(), folder, target.name.c_str()) != 0)
         Fail(shown, errno);

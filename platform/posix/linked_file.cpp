@@ -1,5 +1,6 @@
 #include "platform/posix/linked_file.h"
 
+#include "platform/posix/file_writing.h"
 #include "platform/posix/save_failure.h"
 #include "platform/posix/temporary_file.h"
 
@@ -14,30 +15,7 @@ namespace {
 
 const std::string copy_mark = ".korvo_settings-old";
 
-// Each step gives the errno that stopped it, 0 when it went through: a failure in the middle of
-// the write must still put the old bytes back before the save gives up.
-
-int WriteAt(int fd, std::string_view bytes) {
-    off_t at = 0;
-    while (!bytes.empty()) {
-        const ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), at);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            return errno;
-        if (written == 0)
-            return ENOSPC; // a short write is how a full disk or a size limit shows
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-        at += written;
-    }
-    return 0;
-}
-
-// A file system without a flush saves all the same, as for a replaced file.
-int FlushFile(int fd) {
-    return ::fsync(fd) == 0 || errno == EINVAL || NotSupportedHere(errno) ? 0 : errno;
-}
-
+// Gives the errno that stopped it, 0 when it went through, as the writing steps do.
 int ReadAll(int fd, std::string& bytes) {
     bytes.clear();
     char buffer[8192];
@@ -50,13 +28,6 @@ int ReadAll(int fd, std::string& bytes) {
         bytes.append(buffer, static_cast<std::size_t>(got));
         at += got;
     }
-}
-
-// Makes the copy's coming or going durable; a folder that cannot be synced is no reason to fail.
-void FlushFolder(int folder) {
-    const Descriptor synced(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (synced)
-        ::fsync(synced.get());
 }
 
 // The very file the walk found and checked, opened for writing through that place. Locked for the
@@ -93,7 +64,7 @@ std::string KeepOldBytes(int folder, const std::string& name, int file, const st
         Fail(shown, error);
     TemporaryFile temporary;
     CreateTemporary(temporary, folder, name, owner_only, shown);
-    int error = WriteAt(temporary.file.get(), old);
+    int error = WriteFromStart(temporary.file.get(), old);
     if (error == 0)
         error = FlushFile(temporary.file.get());
     if (error != 0)
@@ -101,18 +72,18 @@ std::string KeepOldBytes(int folder, const std::string& name, int file, const st
     if (::renameat(folder, temporary.name.c_str(), folder, copy.c_str()) != 0)
         Fail(shown, errno);
     temporary.renamed = true;
-    FlushFolder(folder);
+    SyncFolder(folder);
     return old;
 }
 
 void RemoveCopy(int folder, const std::string& name) {
     ::unlinkat(folder, (name + copy_mark).c_str(), 0);
-    FlushFolder(folder);
+    SyncFolder(folder);
 }
 
 // The new bytes over the old ones, cut to their length and flushed.
 int WriteInPlace(int file, std::string_view content) {
-    int error = WriteAt(file, content);
+    int error = WriteFromStart(file, content);
     if (error == 0 && ::ftruncate(file, static_cast<off_t>(content.size())) != 0)
         error = errno;
     return error != 0 ? error : FlushFile(file);

@@ -4,6 +4,7 @@
 #include "platform/retries.h"
 #include "platform/texts.h"
 #include "platform/win32/delete_right.h"
+#include "platform/win32/file_writing.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/linked_file.h"
 #include "platform/win32/paths.h"
@@ -16,8 +17,6 @@
 #include "platform/win32/temporary_file.h"
 #include "platform/win32/unicode.h"
 #include "platform/win32/windows_api.h"
-
-#include <algorithm>
 
 namespace platform {
 namespace {
@@ -128,28 +127,17 @@ DWORD KeptAttributes(DWORD old_attributes) {
 void GiveOldRights(const TemporaryFile& temporary, const OldFile& old, const std::string& shown) {
     if (old.exists) {
         if (const DWORD error = GiveRights(temporary.file.get(), temporary.name, old.rights))
-            throw SaveError(texts::SaveFailed(shown, texts::RightsNotKept(Reason(error))));
+            FailWith(shown, texts::RightsNotKept(Reason(error)));
     }
 }
 
-// Writes `content` into the temporary file and flushes it; it stays open to be renamed. A write
-// may take fewer bytes than asked and still report success (Wine does on a full disk), so every
-// count is checked and the rest written again.
+// Writes `content` into the temporary file and flushes it; it stays open to be renamed.
 void WriteAndFlush(TemporaryFile& temporary, std::string_view content, const std::string& shown) {
-    const char* data = content.data();
-    std::size_t left = content.size();
-    while (left > 0) {
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(left, 1u << 30));
-        DWORD written = 0;
-        if (!::WriteFile(temporary.file.get(), data, chunk, &written, nullptr))
-            Fail(shown, ::GetLastError());
-        if (written == 0)
-            Fail(shown, ERROR_DISK_FULL);
-        data += written;
-        left -= written;
-    }
-    if (!::FlushFileBuffers(temporary.file.get()))
-        Fail(shown, ::GetLastError());
+    DWORD error = WriteFromStart(temporary.file.get(), content);
+    if (error == 0)
+        error = FlushFile(temporary.file.get());
+    if (error != 0)
+        Fail(shown, error);
 }
 
 // A rename refused to the end: the old file open in another program, whether it lets others

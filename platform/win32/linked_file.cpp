@@ -2,12 +2,12 @@
 
 #include "platform/retries.h"
 #include "platform/texts.h"
+#include "platform/win32/file_writing.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/rights.h"
 #include "platform/win32/save_failure.h"
 #include "platform/win32/temporary_file.h"
 
-#include <algorithm>
 #include <memory>
 
 namespace platform {
@@ -15,40 +15,12 @@ namespace {
 
 const std::wstring copy_mark = L".korvo_settings-old";
 
-// Each step gives the error that stopped it, 0 when it went through: a failure in the middle of
-// the write must still put the old bytes back before the save gives up.
-
-DWORD MoveTo(HANDLE file, std::size_t offset) {
-    LARGE_INTEGER at{};
-    at.QuadPart = static_cast<LONGLONG>(offset);
-    return ::SetFilePointerEx(file, at, nullptr, FILE_BEGIN) ? 0 : ::GetLastError();
-}
-
-// From the start of the file. A write may take fewer bytes than asked and still report success
-// (Wine does on a full disk), so every count is checked.
-DWORD WriteFromStart(HANDLE file, std::string_view bytes, WriteStep write) {
-    if (const DWORD error = MoveTo(file, 0))
-        return error;
-    while (!bytes.empty()) {
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
-        DWORD written = 0;
-        if (!write(file, bytes.data(), chunk, &written, nullptr))
-            return ::GetLastError();
-        if (written == 0)
-            return ERROR_DISK_FULL;
-        bytes.remove_prefix(written);
-    }
-    return 0;
-}
+// Each step gives the error that stopped it, 0 when it went through, as the writing steps do.
 
 DWORD CutAt(HANDLE file, std::size_t size) {
     if (const DWORD error = MoveTo(file, size))
         return error;
     return ::SetEndOfFile(file) ? 0 : ::GetLastError();
-}
-
-DWORD Flush(HANDLE file) {
-    return ::FlushFileBuffers(file) ? 0 : ::GetLastError();
 }
 
 DWORD ReadAll(HANDLE file, std::string& bytes) {
@@ -71,7 +43,7 @@ DWORD WriteInPlace(HANDLE file, std::string_view content, WriteStep write) {
     DWORD error = WriteFromStart(file, content, write);
     if (error == 0)
         error = CutAt(file, content.size());
-    return error != 0 ? error : Flush(file);
+    return error != 0 ? error : FlushFile(file);
 }
 
 // Open for no other writer meanwhile: another copy of the program saving at the same moment waits
@@ -152,17 +124,14 @@ std::string KeepOldBytes(const std::wstring& target, HANDLE file, const std::str
     CreateTemporary(temporary, target, FILE_ATTRIBUTE_NORMAL, shown);
     if (const DWORD error = GiveRights(temporary.file.get(), temporary.name, rights))
         FailWith(shown, texts::RightsNotKept(Reason(error)));
-    DWORD error = WriteFromStart(temporary.file.get(), old, ::WriteFile);
+    // Named as the copy through its own handle, as the save's own temporary file is.
+    DWORD error = WriteFromStart(temporary.file.get(), old);
     if (error == 0)
-        error = Flush(temporary.file.get());
-    if (error == 0 && !temporary.file.Close())
-        error = ::GetLastError();
+        error = FlushFile(temporary.file.get());
+    if (error == 0)
+        error = RenameOver(temporary, copy, Replacing::classic);
     if (error != 0)
         Fail(shown, error);
-    if (!::MoveFileExW(temporary.name.c_str(), copy.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        Fail(shown, ::GetLastError());
-    temporary.renamed = true;
     return old;
 }
 

@@ -8,7 +8,7 @@
 // the next save takes the old bytes from it (the file itself may be cut off) and removes it once
 // its own write is on the disk.
 
-#include "platform/win32/windows_api.h"
+#include "platform/win32/file_writing.h"
 
 #include <string>
 #include <string_view>
@@ -18,11 +18,6 @@ namespace platform {
 // Whether the file at `target` (a full path) has names besides this one. A file system that
 // cannot tell says one, and the file is replaced as any other.
 bool HasOtherNames(const std::wstring& target);
-
-// How the bytes go into a file: WriteFile. The tests put a failing one here, to reach a disk that
-// fills up in the middle of the write.
-using WriteStep = BOOL(WINAPI*)(HANDLE file, LPCVOID data, DWORD size, LPDWORD written,
-                                LPOVERLAPPED overlapped);
 
 // Writes `content` into the linked file `target` as described above. Throws SaveError naming
 // `shown`, with the old bytes in the file again.

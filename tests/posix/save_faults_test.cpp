@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "Файл слишком большой"},
         FaultCase{"DiskFullOnWrite",
-                  [](SaveFaults&) { return Traced("write:error=ENOSPC:when=1"); },
+                  [](SaveFaults&) { return Traced("pwrite64:error=ENOSPC:when=1"); },
                   "На устройстве не осталось свободного места: диск заполнен"},
         // Full for real: a small file system of the test's own, filled up before the save.
         FaultCase{"DiskFull",
