@@ -13,11 +13,7 @@ program=$(realpath "$1")
 . "$(dirname "$0")/whole_program.sh"
 . "$(dirname "$0")/wayland_program.sh"
 
-korvo_needs Xvfb xdotool kwin_wayland import xdpyinfo python3
-[ -f /usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so ] ||
-    fail "Qt's Wayland plugin (qt6-wayland) is not installed"
-korvo_make_work
-korvo_display
+korvo_wayland_check kwin_wayland
 # Debian gives kwin_wayland a file capability (cap_sys_resource); a container whose bounding set
 # lacks it refuses to start such a file at all ("Operation not permitted"). A copy has none and
 # runs the same, with the limits it was given.
@@ -101,16 +97,6 @@ keys space
 [ -f settings.xml ] || fail "Save wrote no settings.xml after the error dialog"
 close_dialog "the notice" 4
 
-# Minimise: the window goes and the program runs on. Without a task bar nothing brings it back,
-# so the close box is pressed on a second start.
-press "$main" minimise
-running "minimise"
-[ -z "$($bars kwin)" ] || fail "the window did not minimise"
-kill "$program_pid"
-{ wait "$program_pid"; } 2>/dev/null
-korvo_start_program "$program"
-open_window
-press "$main" close
-korvo_await_end "the close box"
-grep -q "Protocol error" "$work/program.log" && fail "$(cat "$work/program.log")"
+# Without a task bar nothing brings a minimised window back.
+korvo_minimised_then_closed minimise close kwin
 echo "KWin's title bars: main window minimise close; About, error dialog, notice minimise close, each decorated by KWin; every box pressed"

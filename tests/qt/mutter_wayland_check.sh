@@ -12,11 +12,7 @@ program=$(realpath "$1")
 . "$(dirname "$0")/whole_program.sh"
 . "$(dirname "$0")/wayland_program.sh"
 
-korvo_needs Xvfb xdotool mutter dbus-daemon import xdpyinfo python3
-[ -f /usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so ] ||
-    fail "Qt's Wayland plugin (qt6-wayland) is not installed"
-korvo_make_work
-korvo_display
+korvo_wayland_check mutter dbus-daemon
 bus_pid=
 korvo_more_cleanup() {
     korvo_end_compositor
@@ -60,16 +56,6 @@ press "$about" 0
 running "About's close box"
 [ -z "$($bars find "$main_y" "$4")" ] || fail "About did not close"
 
-# Minimise: the window goes and the program runs on; without GNOME's shell nothing brings it
-# back, so the close box is pressed on a second start.
-press "$main" 1
-running "minimise"
-[ -z "$($bars find)" ] || fail "the window did not minimise"
-kill "$program_pid"
-{ wait "$program_pid"; } 2>/dev/null
-korvo_start_program "$program"
-open_window
-press "$main" 0
-korvo_await_end "the close box"
-grep -q "Protocol error" "$work/program.log" && fail "$(cat "$work/program.log")"
+# Without GNOME's shell nothing brings a minimised window back.
+korvo_minimised_then_closed 1 0 find
 echo "mutter: the program's own bars, main window minimise close, About close; slid off, dragged, every box pressed"

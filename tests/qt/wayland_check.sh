@@ -13,11 +13,7 @@ program=$(realpath "$1")
 . "$(dirname "$0")/whole_program.sh"
 . "$(dirname "$0")/wayland_program.sh"
 
-korvo_needs Xvfb xdotool weston import xdpyinfo python3
-[ -f /usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so ] ||
-    fail "Qt's Wayland plugin (qt6-wayland) is not installed"
-korvo_make_work
-korvo_display
+korvo_wayland_check weston
 korvo_start_compositor weston weston --backend=x11-backend.so --socket=korvo --width=1000 \
     --height=700 --idle-time=0
 # weston's X11 backend moves its pointer by the X pointer's moves from where it last saw it enter

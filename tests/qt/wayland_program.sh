@@ -4,6 +4,16 @@
 
 bars="python3 $(cd "$(dirname "$0")" && pwd)/title_bars.py"
 
+# korvo_wayland_check TOOL...: what every Wayland check needs (its tools, TOOL... among them, and
+# Qt's Wayland plugin), its own folder and its own virtual X display for the compositor.
+korvo_wayland_check() {
+    korvo_needs Xvfb xdotool import xdpyinfo python3 "$@"
+    [ -f /usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so ] ||
+        fail "Qt's Wayland plugin (qt6-wayland) is not installed"
+    korvo_make_work
+    korvo_display
+}
+
 # korvo_start_program PROGRAM: the program, in the current folder, on $WAYLAND_DISPLAY, its output
 # in $work/program.log and its pid in program_pid. Sanitized, with ASan's runtime first
 # (tests/support/keep_libraries_loaded.cpp says why); from the check's own folder, as the loader
@@ -129,4 +139,24 @@ korvo_own_bar_is_a_title_bar() {
     main=$moved
     main_y=${main#* }
     main_y=${main_y%% *}
+}
+
+# korvo_minimised_then_closed MINIMISE CLOSE FIND...: the main window's box MINIMISE pressed (with
+# the check's own `press`): the window goes (title_bars.py's FIND... finds no bar) and the program
+# runs on. A compositor without a task bar brings nothing back, so the program is started again
+# (the check's own `open_window` finds $main) and its box CLOSE ends it, with code 0 and no Wayland
+# protocol error on the way.
+korvo_minimised_then_closed() {
+    minimise=$1 close=$2
+    shift 2
+    press "$main" "$minimise"
+    running "minimise"
+    [ -z "$($bars "$@")" ] || fail "the window did not minimise"
+    kill "$program_pid"
+    { wait "$program_pid"; } 2>/dev/null
+    korvo_start_program "$program"
+    open_window
+    press "$main" "$close"
+    korvo_await_end "the close box"
+    grep -q "Protocol error" "$work/program.log" && fail "$(cat "$work/program.log")"
 }
