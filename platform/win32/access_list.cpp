@@ -66,8 +66,7 @@ struct Rule {
 // rights it maps to, in the old list and the new one alike, so that a list read against itself
 // grants no more.
 ACCESS_MASK FileRightsOf(ACCESS_MASK mask) {
-    GENERIC_MAPPING file{FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE,
-                         FILE_ALL_ACCESS};
+    GENERIC_MAPPING file = file_generic_mapping;
     ::MapGenericMask(&mask, &file);
     return mask;
 }

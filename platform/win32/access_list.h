@@ -10,6 +10,11 @@
 
 namespace platform {
 
+// How a file's generic rights (GENERIC_READ and the like) stand for its own rights, as the system
+// maps them when it checks an open.
+inline constexpr GENERIC_MAPPING file_generic_mapping{FILE_GENERIC_READ, FILE_GENERIC_WRITE,
+                                                      FILE_GENERIC_EXECUTE, FILE_ALL_ACCESS};
+
 // A file's owner, group and access list (with the list's protection and inheritance flags), as the
 // system gives them: a self-relative security descriptor.
 struct FileRights {

@@ -1,20 +1,16 @@
 #include "platform/win32/delete_right.h"
 
+#include "platform/win32/access_list.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/paths.h"
 #include "platform/win32/system_calls.h"
 #include "platform/win32/windows_api.h"
 
 #include <cstddef>
-#include <memory>
-#include <type_traits>
 #include <vector>
 
 namespace platform {
 namespace {
-
-// A security token of the process's (OpenProcessToken, DuplicateToken; CloseHandle).
-using Token = std::unique_ptr<std::remove_pointer_t<HANDLE>, decltype(&::CloseHandle)>;
 
 // Whether an open of `path` for `access` is refused as a matter of rights; one refused for
 // another reason (another program holding the file) says nothing of them.
@@ -39,12 +35,11 @@ bool RightsGrant(const std::wstring& path, DWORD access) {
         !system_calls::get_file_security(path.c_str(), parts, descriptor.data(), size, &size) ||
         !::OpenProcessToken(::GetCurrentProcess(), TOKEN_DUPLICATE | TOKEN_QUERY, &process))
         return false;
-    const Token process_token(process, ::CloseHandle);
+    const TokenHandle process_token(process);
     if (!::DuplicateToken(process, SecurityImpersonation, &impersonation))
         return false;
-    const Token token(impersonation, ::CloseHandle);
-    GENERIC_MAPPING mapping{FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE,
-                            FILE_ALL_ACCESS};
+    const TokenHandle token(impersonation);
+    GENERIC_MAPPING mapping = file_generic_mapping;
     PRIVILEGE_SET privileges{};
     DWORD privileges_size = sizeof privileges;
     DWORD granted = 0;

@@ -49,8 +49,8 @@ using MemoryDc = Scoped<HDC, handle_deleters::MemoryDc>;
 // A hook set by SetWindowsHookExW (UnhookWindowsHookEx).
 using Hook = Scoped<HHOOK, handle_deleters::Hook>;
 
-// A handle of the system's (a file's, a process's, a search's), closed by `Closer` when it goes.
-// The calls that make them say "none" in two ways, CreateFileW and FindFirstFileW with
+// A handle of the system's (a file's, a process's, a token's, a search's), closed by `Closer` when
+// it goes. The calls that make them say "none" in two ways, CreateFileW and FindFirstFileW with
 // INVALID_HANDLE_VALUE, OpenProcess with NULL: both are none here, so no caller has to remember
 // which one its call gives.
 template <class Closer> class ScopedHandle {
@@ -77,9 +77,11 @@ private:
     HANDLE handle_ = nullptr;
 };
 
-// An open file or folder (CreateFileW), or a process looked at (OpenProcess); CloseHandle.
+// An open file or folder (CreateFileW), a process looked at (OpenProcess), or a process's security
+// token (OpenProcessToken, DuplicateToken); CloseHandle.
 using FileHandle = ScopedHandle<handle_closers::KernelObject>;
 using ProcessHandle = FileHandle;
+using TokenHandle = FileHandle;
 // A listing of a folder's files under way (FindFirstFileW; FindClose).
 using FindHandle = ScopedHandle<handle_closers::Search>;
 

@@ -8,7 +8,6 @@
 #include "platform/win32/save_failure.h"
 #include "platform/win32/temporary_file.h"
 
-#include <memory>
 
 namespace platform {
 namespace {
@@ -74,7 +73,7 @@ bool TheSaversOwn(PSID sid) {
     HANDLE opened = nullptr;
     if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &opened))
         return false;
-    const std::unique_ptr<void, decltype(&::CloseHandle)> token(opened, &::CloseHandle);
+    const TokenHandle token(opened);
     alignas(TOKEN_USER) BYTE buffer[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
     DWORD size = 0;
     if (::GetTokenInformation(opened, TokenUser, buffer, sizeof buffer, &size) &&
