@@ -74,8 +74,8 @@ public:
         setObjectName(BarName());
         setFocusPolicy(Qt::NoFocus);
         if (minimize_box)
-            minimize_ = AddBox(Box::Minimize, [&window] { window.showMinimized(); });
-        close_ = AddBox(Box::Close, [&window] { window.close(); });
+            minimize_ = AddBox(Box::Minimize, &QWidget::showMinimized);
+        close_ = AddBox(Box::Close, &QWidget::close);
         // What a desktop's bar offers from the keyboard: Alt+F4 closes, Alt+Space opens the
         // window menu. Qt has no keyboard move on Wayland, where the compositor moves a window
         // only from a press of the pointer.
@@ -140,6 +140,7 @@ protected:
     }
 
 private:
+    // The box and the window menu's item of the same name do the same to the window.
     template <typename Action> QAbstractButton* AddBox(Box box, Action action) {
         auto* button = new TitleBox(*this, box);
         QObject::connect(button, &QAbstractButton::clicked, window(), action);
