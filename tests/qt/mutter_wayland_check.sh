@@ -43,14 +43,8 @@ korvo_start_program "$program"
 open_window
 korvo_own_bar_is_a_title_bar
 
-# About from the keyboard, after a click on the window's blank left edge gives it the focus.
 set -- $main
-xdotool mousemove $(($1 + 3)) $(($2 + $4 + 40)) click 1
-sleep 0.5
-keys Tab Tab Tab Tab Tab Tab Tab space
-about=$(bar "$main_y" "$4")
-[ -n "$about" ] || fail "About did not open"
-[ "$($bars boxes $about)" = "close" ] || fail "About's boxes: $($bars boxes $about)"
+korvo_open_about "$4"
 import -window root "${KORVO_SHOTS:-$work}/mutter_wayland_about.png"
 press "$about" 0
 running "About's close box"

@@ -50,17 +50,7 @@ xdotool mousemove $(($1 + $3 / 3)) $(($2 + $4 / 2)) click --repeat 2 --delay 100
 sleep 1
 [ "$(bar)" = "$main" ] || fail "a double-click on the title changed the window: $(bar)"
 
-# The keyboard goes where weston's focus is: a click on the window's blank left edge, below its
-# captions, gives it the window (xdotool's keys reach weston through its X window).
-set -- $main
-xdotool mousemove $(($1 + 3)) $(($2 + $4 + 40)) click 1
-sleep 0.5
-
-# About, from the keyboard: its bar has close alone, which closes it.
-keys Tab Tab Tab Tab Tab Tab Tab space
-about=$(bar "$main_y" "$height")
-[ -n "$about" ] || fail "About did not open"
-[ "$($bars boxes $about)" = "close" ] || fail "About's boxes: $($bars boxes $about)"
+korvo_open_about "$height"
 # The main window's bar looks inactive while About has the focus, as a desktop's bars do: its
 # icon is greyed, and in colour again once About has gone.
 xdotool mousemove 995 695

@@ -160,3 +160,16 @@ korvo_minimised_then_closed() {
     korvo_await_end "the close box"
     grep -q "Protocol error" "$work/program.log" && fail "$(cat "$work/program.log")"
 }
+
+# korvo_open_about HEIGHT: About opened from the keyboard, after a click on the main window's blank
+# left edge, below its captions, gives $main the focus (the keys reach the compositor through its
+# X window, and go where its focus is); its own bar, of HEIGHT, has close alone. Sets $about.
+korvo_open_about() {
+    set -- $main "$1"
+    xdotool mousemove $(($1 + 3)) $(($2 + $4 + 40)) click 1
+    sleep 0.5
+    keys Tab Tab Tab Tab Tab Tab Tab space
+    about=$(bar "$main_y" "$5")
+    [ -n "$about" ] || fail "About did not open"
+    [ "$($bars boxes $about)" = "close" ] || fail "About's boxes: $($bars boxes $about)"
+}
